@@ -1,0 +1,25 @@
+#include "archive/directory.h"
+
+#include "archive/archive_slot.h"
+#include "archive/little_endian.h"
+
+namespace archive {
+
+void ReadDirectory(EntryList& entries) {
+  entries.Clear();
+  std::uint32_t offset = DataStart;
+  // Only the start of an entry is compared with the end of the directory: an entry that
+  // begins before it is read whole.
+  while (ArchiveFile.Position() < DataStart) {
+    entries.BeginEntry();
+    ArchiveFile.ReadThroughZero(
+        [&entries](const char* data, std::size_t length) { entries.AppendName(data, length); });
+    unsigned char size_bytes[4];
+    ArchiveFile.ReadExact(size_bytes, sizeof size_bytes);
+    const std::uint32_t size = LittleEndian32(size_bytes);
+    entries.FinishEntry(offset, size);
+    offset += size;
+  }
+}
+
+}  // namespace archive

@@ -1,0 +1,43 @@
+// The archive's directory in memory. Names are packed into large blocks that never move,
+// so a directory of many small entries costs little more than its size in the archive.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace archive {
+
+struct TZRQEntry {
+  std::string_view Name;
+  std::uint32_t Offset;
+  std::uint32_t Size;
+};
+
+class EntryList {
+ public:
+  void Clear();
+  bool Empty() const { return entries_.empty(); }
+  std::size_t Count() const { return entries_.size(); }
+  const TZRQEntry& operator[](std::size_t index) const { return entries_[index]; }
+
+  // Adds an entry whose name arrives in pieces through AppendName.
+  void BeginEntry();
+  void AppendName(const char* data, std::size_t length);
+  void FinishEntry(std::uint32_t offset, std::uint32_t size);
+
+ private:
+  // Makes room for `length` more bytes after the name being built, moving it if needed.
+  void Reserve(std::size_t length);
+
+  std::deque<TZRQEntry> entries_;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* block_end_ = nullptr;
+  char* name_ = nullptr;  // start of the name being built
+  char* used_ = nullptr;  // end of it
+};
+
+}  // namespace archive

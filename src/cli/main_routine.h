@@ -1,0 +1,8 @@
+#pragma once
+
+namespace cli {
+
+// The whole run; returns the process's exit status.
+int MainRoutine();
+
+}  // namespace cli

@@ -1,0 +1,73 @@
+// The only door to the operating system. Every call reports failure as a Windows-style
+// error code (0 = success), whatever platform it runs on, so that messages and failure
+// reports read alike everywhere.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+using Code = std::uint32_t;
+
+constexpr Code kSuccess = 0;
+constexpr Code kSharingViolation = 32;
+
+// An open file; `value` is the platform's handle, -1 when closed.
+struct File {
+  std::intptr_t value = -1;
+  bool IsOpen() const { return value != -1; }
+};
+
+// Opens an existing file read-only; other openers may read it but not write it while it
+// stays open. Fails when someone else holds it for writing.
+Code OpenForReading(const std::string& path, File& file);
+
+// Creates or replaces a member file for reading and writing. Refuses, with
+// kSharingViolation and without changing it, the file that `archive` has open.
+Code CreateMember(const std::string& path, File archive, File& file);
+
+// One read; `done` may fall short of `count` only at the end of the file.
+Code Read(File file, void* buffer, std::size_t count, std::size_t& done);
+// One write; `done` may fall short of `count`.
+Code Write(File file, const void* buffer, std::size_t count, std::size_t& done);
+Code Seek(File file, std::uint32_t offset);
+Code Close(File file);
+
+// Standard output: an invalid File when the process has no usable one.
+File StandardOutput();
+bool IsConsole(File file);
+// Writes the whole text to standard error; failures are ignored.
+void WriteStandardError(const char* text, std::size_t length);
+
+// The characters after which a pattern's folder part ends.
+extern const char* const kPathSeparators;
+
+// Wildcard search for files (never folders) matching a pattern.
+class DirectorySearch {
+ public:
+  explicit DirectorySearch(const std::string& pattern);
+  ~DirectorySearch();
+  DirectorySearch(const DirectorySearch&) = delete;
+  DirectorySearch& operator=(const DirectorySearch&) = delete;
+
+  // The next match's name, without folder; false when there is none.
+  bool Next(std::string& name);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// The parameters after the program's name; empty ones are not counted.
+std::vector<std::string> Parameters();
+
+// The executable's file name without folders; lives as long as the process.
+const char* ExecutableName();
+// Where the executable's image starts in memory.
+std::uintptr_t LoadAddress();
+
+}  // namespace platform

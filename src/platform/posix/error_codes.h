@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/platform.h"
+
+namespace platform::posix {
+
+// The Windows code for an errno value; `creating` tells a missing folder on the path of a
+// file being created (code 3) from a missing file (code 2).
+Code FromErrno(int error, bool creating);
+
+}  // namespace platform::posix

@@ -1,0 +1,108 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "platform/platform.h"
+#include "platform/posix/error_codes.h"
+
+namespace platform {
+namespace {
+
+int Descriptor(File file) {
+  return static_cast<int>(file.value);
+}
+
+Code LastError(bool creating = false) {
+  return posix::FromErrno(errno, creating);
+}
+
+Code Fail(int descriptor, Code code) {
+  close(descriptor);
+  return code;
+}
+
+// A shared lock over the whole file, owned by this open file description: it keeps
+// writers that honour locks away, and fails while one of them holds the file.
+bool LockShared(int descriptor) {
+  struct flock lock = {};
+  lock.l_type = F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  return fcntl(descriptor, F_OFD_SETLK, &lock) == 0;
+}
+
+bool SameFile(int descriptor, File other) {
+  struct stat mine, theirs;
+  return other.IsOpen() && fstat(descriptor, &mine) == 0 &&
+         fstat(Descriptor(other), &theirs) == 0 && mine.st_dev == theirs.st_dev &&
+         mine.st_ino == theirs.st_ino;
+}
+
+}  // namespace
+
+Code OpenForReading(const std::string& path, File& file) {
+  // Non-blocking, so that a FIFO or a device cannot stall the open.
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (descriptor < 0) return LastError();
+  struct stat status;
+  if (fstat(descriptor, &status) != 0) return Fail(descriptor, LastError());
+  if (!S_ISREG(status.st_mode)) return Fail(descriptor, 5);
+  if (!LockShared(descriptor)) return Fail(descriptor, kSharingViolation);
+  file.value = descriptor;
+  return kSuccess;
+}
+
+Code CreateMember(const std::string& path, File archive, File& file) {
+  // Member names may use '\' between folders, as they do where the archives come from.
+  char native[PATH_MAX];
+  if (path.size() >= sizeof native) return posix::FromErrno(ENAMETOOLONG, true);
+  for (std::size_t i = 0; i <= path.size(); ++i)
+    native[i] = path.c_str()[i] == '\\' ? '/' : path.c_str()[i];
+  // Not truncated yet: the name may turn out to be the open archive.
+  const int descriptor = open(native, O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (descriptor < 0) return LastError(true);
+  if (SameFile(descriptor, archive)) return Fail(descriptor, kSharingViolation);
+  struct stat status;
+  if (fstat(descriptor, &status) != 0) return Fail(descriptor, LastError());
+  if (S_ISREG(status.st_mode) && ftruncate(descriptor, 0) != 0) {
+    return Fail(descriptor, LastError());
+  }
+  file.value = descriptor;
+  return kSuccess;
+}
+
+Code Read(File file, void* buffer, std::size_t count, std::size_t& done) {
+  if (count > SSIZE_MAX) count = SSIZE_MAX;
+  for (;;) {
+    const ssize_t got = read(Descriptor(file), buffer, count);
+    if (got >= 0) {
+      done = static_cast<std::size_t>(got);
+      return kSuccess;
+    }
+    if (errno != EINTR) return LastError();
+  }
+}
+
+Code Write(File file, const void* buffer, std::size_t count, std::size_t& done) {
+  if (count > SSIZE_MAX) count = SSIZE_MAX;
+  for (;;) {
+    const ssize_t put = write(Descriptor(file), buffer, count);
+    if (put >= 0) {
+      done = static_cast<std::size_t>(put);
+      return kSuccess;
+    }
+    if (errno != EINTR) return LastError();
+  }
+}
+
+Code Seek(File file, std::uint32_t offset) {
+  return lseek(Descriptor(file), static_cast<off_t>(offset), SEEK_SET) < 0 ? LastError() : kSuccess;
+}
+
+Code Close(File file) {
+  return close(Descriptor(file)) == 0 ? kSuccess : LastError();
+}
+
+}  // namespace platform

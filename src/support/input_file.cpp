@@ -1,0 +1,72 @@
+#include "support/input_file.h"
+
+namespace support {
+
+InputFile::~InputFile() {
+  if (IsOpen()) platform::Close(file_);
+}
+
+bool InputFile::Open(const std::string& path) {
+  if (path.size() > kMaxPath) return false;
+  platform::File file;
+  if (platform::OpenForReading(path, file) != platform::kSuccess) return false;
+  file_ = file;
+  position_ = 0;
+  begin_ = end_ = 0;
+  return true;
+}
+
+void InputFile::Consume(std::size_t count) {
+  begin_ += count;
+  position_ += count;
+}
+
+std::size_t InputFile::Fill() {
+  std::size_t done = 0;
+  Check(platform::Read(file_, buffer_, sizeof buffer_, done));
+  begin_ = 0;
+  end_ = done;
+  return done;
+}
+
+std::size_t InputFile::ReadCounted(void* out, std::size_t count) {
+  char* to = static_cast<char*>(out);
+  std::size_t total = 0;
+  while (total < count) {
+    if (Buffered() == 0) {
+      if (count - total >= sizeof buffer_) {
+        // Large reads bypass the buffer.
+        std::size_t done = 0;
+        Check(platform::Read(file_, to + total, count - total, done));
+        if (done == 0) break;
+        total += done;
+        position_ += done;
+        continue;
+      }
+      if (Fill() == 0) break;
+    }
+    const std::size_t piece = Buffered() < count - total ? Buffered() : count - total;
+    std::memcpy(to + total, buffer_ + begin_, piece);
+    Consume(piece);
+    total += piece;
+  }
+  return total;
+}
+
+void InputFile::ReadExact(void* out, std::size_t count) {
+  if (ReadCounted(out, count) != count) Check(kReadPastEnd);
+}
+
+void InputFile::Seek(std::uint32_t offset) {
+  Check(platform::Seek(file_, offset));
+  position_ = offset;
+  begin_ = end_ = 0;
+}
+
+void InputFile::Close() {
+  const platform::Code code = platform::Close(file_);
+  file_ = platform::File();
+  Check(code == platform::kSuccess ? code : kCloseRefused);
+}
+
+}  // namespace support

@@ -1,0 +1,71 @@
+// A file read as plain bytes: positions, seeks and counts are all in bytes. Reads go
+// through a buffer, so that small reads cost no system call each.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+#include "support/in_out_error.h"
+
+namespace support {
+
+// The longest path the file layer takes.
+constexpr std::size_t kMaxPath = 259;
+
+class InputFile {
+ public:
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();
+
+  // Opens an existing file read-only, denying writers; false on any failure.
+  bool Open(const std::string& path);
+  bool IsOpen() const { return file_.IsOpen(); }
+  platform::File Handle() const { return file_; }
+
+  // Reads up to `count` bytes; fewer only at the end of the file.
+  std::size_t ReadCounted(void* out, std::size_t count);
+  // Reads exactly `count` bytes, else fails with kReadPastEnd.
+  void ReadExact(void* out, std::size_t count);
+  // Reads through the next 0 byte, handing the bytes before it to sink(data, length)
+  // in one or more pieces.
+  template <class Sink>
+  void ReadThroughZero(Sink&& sink);
+
+  void Seek(std::uint32_t offset);
+  std::uint64_t Position() const { return position_; }
+  void Close();
+
+ private:
+  std::size_t Buffered() const { return end_ - begin_; }
+  void Consume(std::size_t count);
+  // Refills the empty buffer; returns how much it holds now.
+  std::size_t Fill();
+
+  platform::File file_;
+  std::uint64_t position_ = 0;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  char buffer_[16384];
+};
+
+template <class Sink>
+void InputFile::ReadThroughZero(Sink&& sink) {
+  for (;;) {
+    if (Buffered() == 0 && Fill() == 0) Check(kReadPastEnd);
+    const char* start = buffer_ + begin_;
+    const void* zero = std::memchr(start, 0, Buffered());
+    const std::size_t length =
+        zero != nullptr ? static_cast<std::size_t>(static_cast<const char*>(zero) - start)
+                        : Buffered();
+    sink(start, length);
+    Consume(zero != nullptr ? length + 1 : length);
+    if (zero != nullptr) return;
+  }
+}
+
+}  // namespace support
