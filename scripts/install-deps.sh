@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what building and testing need, from Debian's packages, when it is missing.
+# Usage: scripts/install-deps.sh [windows]
+set -euo pipefail
+
+need=()
+want() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed' || need+=("$1"); }
+
+for package in g++ clang cmake ninja-build googletest libgtest-dev; do want "$package"; done
+
+if [ "${1:-}" = windows ]; then
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    sudo_cmd=""; [ "$(id -u)" -eq 0 ] || sudo_cmd=sudo
+    $sudo_cmd dpkg --add-architecture i386
+  fi
+  for package in g++-mingw-w64-i686 wine wine32; do want "$package"; done
+fi
+
+[ ${#need[@]} -eq 0 ] && exit 0
+sudo_cmd=""; [ "$(id -u)" -eq 0 ] || sudo_cmd=sudo
+$sudo_cmd apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${need[@]}" >/dev/null
