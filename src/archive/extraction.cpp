@@ -24,7 +24,15 @@ bool Skipped(const TZRQEntry& entry) {
   return true;
 }
 
-void CopyMember(const TZRQEntry& entry, std::string& path, char (&buffer)[kBlockSize]) {
+// How much of a member the block loop writes before it meets the end of the archive: all
+// of it, or the whole blocks before the short one.
+std::uint64_t LoopWrites(const TZRQEntry& entry, std::uint64_t archive_size) {
+  const std::uint64_t there = archive_size > entry.Offset ? archive_size - entry.Offset : 0;
+  return there >= entry.Size ? entry.Size : there / kBlockSize * kBlockSize;
+}
+
+void CopyMember(const TZRQEntry& entry, const std::uint64_t* archive_size, std::string& path,
+                char (&buffer)[kBlockSize]) {
   support::MessageLine()
       .Add("Extracting ")
       .Add(entry.Name)
@@ -38,14 +46,22 @@ void CopyMember(const TZRQEntry& entry, std::string& path, char (&buffer)[kBlock
   path.assign(entry.Name);
   support::OutputFile member;
   member.Create(path, ArchiveFile.Handle());
-  // Whole blocks first, then the remainder; a block is written only once read whole.
-  for (std::uint32_t blocks = entry.Size / kBlockSize; blocks != 0; --blocks) {
-    ArchiveFile.ReadExact(buffer, kBlockSize);
-    member.Write(buffer, kBlockSize);
+  // The platform copies what the loop would write; the loop does the rest, and meets the
+  // end of the archive or a failing write just as it would have alone.
+  std::uint32_t done = 0;
+  if (archive_size != nullptr && entry.Size >= kBlockSize && !member.IsStandardOutput()) {
+    done = static_cast<std::uint32_t>(
+        ArchiveFile.CopyTo(member.Handle(), LoopWrites(entry, *archive_size)));
   }
-  const std::uint32_t rest = entry.Size % kBlockSize;
-  ArchiveFile.ReadExact(buffer, rest);
-  member.Write(buffer, rest);
+  // Blocks are counted from the member's start; each is written only once read whole.
+  do {
+    const std::uint32_t piece = entry.Size - done < kBlockSize - done % kBlockSize
+                                    ? entry.Size - done
+                                    : kBlockSize - done % kBlockSize;
+    ArchiveFile.ReadExact(buffer, piece);
+    member.Write(buffer, piece);
+    done += piece;
+  } while (done != entry.Size);
   member.Close();
 }
 
@@ -54,11 +70,13 @@ void CopyMember(const TZRQEntry& entry, std::string& path, char (&buffer)[kBlock
 void ExtractAll() {
   EntryList Entries;
   ReadDirectory(Entries);
+  std::uint64_t size = 0;
+  const std::uint64_t* archive_size = ArchiveFile.Size(size) ? &size : nullptr;
   char buffer[kBlockSize];
   std::string path;
   for (std::size_t index = 0; index < Entries.Count(); ++index) {
     const TZRQEntry& entry = Entries[index];
-    if (!Skipped(entry)) CopyMember(entry, path, buffer);
+    if (!Skipped(entry)) CopyMember(entry, archive_size, path, buffer);
   }
 }
 

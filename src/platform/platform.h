@@ -15,6 +15,7 @@ using Code = std::uint32_t;
 
 constexpr Code kSuccess = 0;
 constexpr Code kSharingViolation = 32;
+constexpr Code kNotSupported = 50;
 
 // An open file; `value` is the platform's handle, -1 when closed.
 struct File {
@@ -36,6 +37,14 @@ Code Read(File file, void* buffer, std::size_t count, std::size_t& done);
 Code Write(File file, const void* buffer, std::size_t count, std::size_t& done);
 Code Seek(File file, std::uint32_t offset);
 Code Close(File file);
+// The file's length in bytes.
+Code Size(File file, std::uint64_t& size);
+
+// Copies up to `count` bytes from `from` to `to` inside the operating system, from and to
+// their current positions, which both move on by `done`. kNotSupported, or any other
+// failure, before or after part of the bytes: the caller goes on through Read and Write,
+// which meet and report a real fault themselves. `done` is 0 at the end of `from`.
+Code CopyInside(File from, File to, std::size_t count, std::size_t& done);
 
 // Standard output: an invalid File when the process has no usable one.
 File StandardOutput();

@@ -57,7 +57,37 @@ void InputFile::ReadExact(void* out, std::size_t count) {
   if (ReadCounted(out, count) != count) Check(kReadPastEnd);
 }
 
+std::uint64_t InputFile::CopyTo(platform::File to, std::uint64_t count) {
+  if (count == 0) return 0;
+  if (Buffered() != 0) {
+    // The platform's position is ahead of ours by what is buffered.
+    if (position_ > UINT32_MAX) return 0;
+    Check(platform::Seek(file_, static_cast<std::uint32_t>(position_)));
+    begin_ = end_ = 0;
+  }
+  constexpr std::uint64_t kPiece = std::uint64_t{1} << 30;
+  std::uint64_t total = 0;
+  while (total < count) {
+    std::size_t done = 0;
+    const std::uint64_t piece = count - total < kPiece ? count - total : kPiece;
+    if (platform::CopyInside(file_, to, static_cast<std::size_t>(piece), done) !=
+            platform::kSuccess ||
+        done == 0) {
+      break;
+    }
+    total += done;
+    position_ += done;
+  }
+  return total;
+}
+
+bool InputFile::Size(std::uint64_t& size) const {
+  return platform::Size(file_, size) == platform::kSuccess;
+}
+
 void InputFile::Seek(std::uint32_t offset) {
+  // Already there: the buffer still holds what follows.
+  if (offset == position_) return;
   Check(platform::Seek(file_, offset));
   position_ = offset;
   begin_ = end_ = 0;

@@ -36,6 +36,12 @@ class InputFile {
   template <class Sink>
   void ReadThroughZero(Sink&& sink);
 
+  // Copies up to `count` bytes from the current position into `to` inside the operating
+  // system and returns how many; fewer where it can't, and the rest is then to be read.
+  std::uint64_t CopyTo(platform::File to, std::uint64_t count);
+  // The file's length; false when the platform can't tell.
+  bool Size(std::uint64_t& size) const;
+
   void Seek(std::uint32_t offset);
   std::uint64_t Position() const { return position_; }
   void Close();

@@ -22,6 +22,8 @@ class OutputFile {
   // that `archive` has open.
   void Create(const std::string& path, platform::File archive);
   void Write(const void* data, std::size_t length);
+  platform::File Handle() const { return file_; }
+  bool IsStandardOutput() const { return standard_output_; }
   // Closes the file; standard output stays open.
   void Close();
 

@@ -33,10 +33,9 @@ bool LockShared(int descriptor) {
   return fcntl(descriptor, F_OFD_SETLK, &lock) == 0;
 }
 
-bool SameFile(int descriptor, File other) {
-  struct stat mine, theirs;
-  return other.IsOpen() && fstat(descriptor, &mine) == 0 &&
-         fstat(Descriptor(other), &theirs) == 0 && mine.st_dev == theirs.st_dev &&
+bool SameFile(const struct stat& mine, File other) {
+  struct stat theirs;
+  return other.IsOpen() && fstat(Descriptor(other), &theirs) == 0 && mine.st_dev == theirs.st_dev &&
          mine.st_ino == theirs.st_ino;
 }
 
@@ -60,12 +59,19 @@ Code CreateMember(const std::string& path, File archive, File& file) {
   if (path.size() >= sizeof native) return posix::FromErrno(ENAMETOOLONG, true);
   for (std::size_t i = 0; i <= path.size(); ++i)
     native[i] = path.c_str()[i] == '\\' ? '/' : path.c_str()[i];
+  constexpr int kFlags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  // A file made just now is neither the open archive nor in need of truncating.
+  int descriptor = open(native, kFlags | O_EXCL, 0666);
+  if (descriptor >= 0) {
+    file.value = descriptor;
+    return kSuccess;
+  }
   // Not truncated yet: the name may turn out to be the open archive.
-  const int descriptor = open(native, O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  descriptor = open(native, kFlags, 0666);
   if (descriptor < 0) return LastError(true);
-  if (SameFile(descriptor, archive)) return Fail(descriptor, kSharingViolation);
   struct stat status;
   if (fstat(descriptor, &status) != 0) return Fail(descriptor, LastError());
+  if (SameFile(status, archive)) return Fail(descriptor, kSharingViolation);
   if (S_ISREG(status.st_mode) && ftruncate(descriptor, 0) != 0) {
     return Fail(descriptor, LastError());
   }
@@ -103,6 +109,26 @@ Code Seek(File file, std::uint32_t offset) {
 
 Code Close(File file) {
   return close(Descriptor(file)) == 0 ? kSuccess : LastError();
+}
+
+Code Size(File file, std::uint64_t& size) {
+  struct stat status;
+  if (fstat(Descriptor(file), &status) != 0) return LastError();
+  size = static_cast<std::uint64_t>(status.st_size);
+  return kSuccess;
+}
+
+Code CopyInside(File from, File to, std::size_t count, std::size_t& done) {
+  if (count > SSIZE_MAX) count = SSIZE_MAX;
+  for (;;) {
+    const ssize_t copied =
+        copy_file_range(Descriptor(from), nullptr, Descriptor(to), nullptr, count, 0);
+    if (copied >= 0) {
+      done = static_cast<std::size_t>(copied);
+      return kSuccess;
+    }
+    if (errno != EINTR) return kNotSupported;
+  }
 }
 
 }  // namespace platform
