@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# Times unzrq against the usual extractors on four member sets, all on tmpfs, and prints
+# one Markdown table: per set and tool the median time, the ratio to unzrq and the peak
+# resident memory. Progress goes to standard error.
+# Usage: bench/run.sh [RUNS]        (RUNS: timed runs per tool, 5 by default)
+# Not part of the test suite; needs about 8 GiB free in /dev/shm.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-5}
+export LC_ALL=C
+
+say() { echo "== $*" >&2; }
+
+# --- tools, from Debian's packages when missing
+need=()
+want() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed' || need+=("$1"); }
+for package in hyperfine time tar libarchive-tools unzip zip cpio p7zip-full cmake ninja-build g++; do
+  want "$package"
+done
+if [ ${#need[@]} -ne 0 ]; then
+  sudo_cmd=""; [ "$(id -u)" -eq 0 ] || sudo_cmd=sudo
+  say "installing ${need[*]}"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${need[@]}" >/dev/null
+fi
+
+# --- unzrq and the packing tool, built as released
+build="$repo/build-bench"
+say "building in $build"
+cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" --target unzrq zrq_pack >/dev/null
+unzrq="$build/unzrq"
+zrq_pack="$build/bench/zrq_pack"
+
+free_kib=$(df -k --output=avail /dev/shm | tail -1)
+if [ "$free_kib" -lt $((8 * 1024 * 1024)) ]; then
+  echo "bench: /dev/shm has only $((free_kib / 1024)) MiB free; 8 GiB are needed" >&2
+  exit 1
+fi
+root=$(mktemp -d /dev/shm/unzrq-bench-XXXXXX)
+trap 'rm -rf "$root"' EXIT
+
+# --- the member sets: incompressible data from /dev/urandom
+make_set() {  # name; fills $root/src and $root/names
+  rm -rf "$root/src" && mkdir "$root/src"
+  case "$1" in
+    1x1GiB) head -c 1G /dev/urandom >"$root/src/member.bin" ;;
+    2048x512KiB) head -c 1G /dev/urandom | (cd "$root/src" && split -b 512K -a 4 -d - m) ;;
+    100000x1KiB) head -c 100000K /dev/urandom | (cd "$root/src" && split -b 1K -a 6 -d - m) ;;
+    200000x0) seq -f '%048.0f' 0 199999 | (cd "$root/src" && xargs touch) ;;
+  esac
+  find "$root/src" -mindepth 1 -maxdepth 1 -printf '%P\n' | sort >"$root/names"
+}
+
+# Every archive of a set holds the same members under the same names, stored uncompressed.
+pack_set() {
+  local a="$root/arc"
+  rm -rf "$a" && mkdir "$a"
+  cd "$root/src"
+  "$zrq_pack" "$a/set.zrq" <"$root/names"
+  tar -cf "$a/set.tar" -T "$root/names"
+  zip -q -0 "$a/set.zip" -@ <"$root/names"
+  cpio -o -H newc --quiet <"$root/names" >"$a/set.cpio"
+  7z a -mx=0 -bd "$a/set.7z" "@$root/names" >/dev/null
+  cd "$root"
+}
+
+tools=(unzrq "GNU tar" bsdtar unzip cpio 7z)
+command_for() {  # tool -> the extraction, run in the empty folder $root/out
+  local a="$root/arc"
+  case "$1" in
+    unzrq) echo "$unzrq $a/set.zrq" ;;
+    "GNU tar") echo "tar -xf $a/set.tar" ;;
+    bsdtar) echo "bsdtar -xf $a/set.tar" ;;
+    unzip) echo "unzip -qq $a/set.zip" ;;
+    cpio) echo "cpio -i --quiet -I $a/set.cpio" ;;
+    7z) echo "7z x -y -bd $a/set.7z" ;;
+    cp) echo "cp $root/src/member.bin $root/out/" ;;
+  esac
+}
+
+# Writes "median_seconds peak_kib" for one command to $root/result.
+measure() {
+  local prepare="rm -rf $root/out && mkdir $root/out"
+  hyperfine -w 1 -r "$runs" --prepare "$prepare" --export-csv "$root/time.csv" \
+    --style none "cd $root/out && $1 >/dev/null" >/dev/null
+  sh -c "$prepare"
+  # Run straight under GNU time, so no shell's memory counts.
+  # shellcheck disable=SC2086
+  (cd "$root/out" && /usr/bin/time -f %M -o "$root/peak" $1 >/dev/null 2>&1)
+  echo "$(awk -F, 'NR == 2 { print $4 }' "$root/time.csv") $(tail -1 "$root/peak")" >"$root/result"
+}
+
+rows=()
+for set in 1x1GiB 2048x512KiB 100000x1KiB 200000x0; do
+  say "$set: making members"
+  make_set "$set"
+  say "$set: packing"
+  pack_set
+  dir_size=$(od -An -tu4 -j4 -N4 "$root/arc/set.zrq" | tr -d ' ')
+  set_tools=("${tools[@]}")
+  [ "$set" = 1x1GiB ] && set_tools+=(cp)
+  base=""
+  for tool in "${set_tools[@]}"; do
+    say "$set: $tool"
+    measure "$(command_for "$tool")"
+    read -r median peak <"$root/result"
+    [ -n "$base" ] || base=$median
+    rows+=("$(awk -v s="$set" -v d="$dir_size" -v t="$tool" -v m="$median" -v b="$base" -v p="$peak" \
+      'BEGIN { printf "| %s (directory %d B) | %s | %.3f | %.2f | %.1f |", s, d, t, m, m / b, p / 1024 }')")
+  done
+  rm -rf "$root/src" "$root/arc" "$root/out"
+done
+
+echo "# Extraction benchmark"
+echo
+echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), Linux $(uname -r), on tmpfs (/dev/shm)."
+echo "Median of $runs runs after one warm-up (hyperfine); peak resident memory from GNU time (%M)."
+echo "Ratio: the tool's median over unzrq's on the same set. Standard output goes to /dev/null."
+echo
+echo "| set | tool | median (s) | ratio to unzrq | peak RSS (MiB) |"
+echo "|---|---|---:|---:|---:|"
+printf '%s\n' "${rows[@]}"
+echo
+echo "Tools: $(tar --version | head -1); $(bsdtar --version); $(unzip -v | head -1 | cut -d' ' -f1-2);"
+echo "$(cpio --version | head -1); $(7z | sed -n 2p | cut -d' ' -f1-3); $(cp --version | head -1)."
