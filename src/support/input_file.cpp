@@ -16,11 +16,6 @@ bool InputFile::Open(const std::string& path) {
   return true;
 }
 
-void InputFile::Consume(std::size_t count) {
-  begin_ += count;
-  position_ += count;
-}
-
 std::size_t InputFile::Fill() {
   std::size_t done = 0;
   Check(platform::Read(file_, buffer_, sizeof buffer_, done));
@@ -53,7 +48,7 @@ std::size_t InputFile::ReadCounted(void* out, std::size_t count) {
   return total;
 }
 
-void InputFile::ReadExact(void* out, std::size_t count) {
+void InputFile::ReadExactSlow(void* out, std::size_t count) {
   if (ReadCounted(out, count) != count) Check(kReadPastEnd);
 }
 

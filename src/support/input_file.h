@@ -30,7 +30,15 @@ class InputFile {
   // Reads up to `count` bytes; fewer only at the end of the file.
   std::size_t ReadCounted(void* out, std::size_t count);
   // Reads exactly `count` bytes, else fails with kReadPastEnd.
-  void ReadExact(void* out, std::size_t count);
+  void ReadExact(void* out, std::size_t count) {
+    // Most directory reads are small and already buffered.
+    if (count <= Buffered()) {
+      std::memcpy(out, buffer_ + begin_, count);
+      Consume(count);
+      return;
+    }
+    ReadExactSlow(out, count);
+  }
   // Reads through the next 0 byte, handing the bytes before it to sink(data, length)
   // in one or more pieces.
   template <class Sink>
@@ -48,7 +56,11 @@ class InputFile {
 
  private:
   std::size_t Buffered() const { return end_ - begin_; }
-  void Consume(std::size_t count);
+  void Consume(std::size_t count) {
+    begin_ += count;
+    position_ += count;
+  }
+  void ReadExactSlow(void* out, std::size_t count);
   // Refills the empty buffer; returns how much it holds now.
   std::size_t Fill();
 
