@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test suite: native with g++ and clang, then each further stage
-# whose tools are present. Fails when any test fails.
+# Builds and runs every test suite: native with g++ and clang, the same suites under
+# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzzing run, then each further
+# stage whose tools are present. Fails when any test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -17,3 +18,8 @@ echo "== native build, g++"
 native gcc -DCMAKE_CXX_COMPILER=g++
 echo "== native build, clang"
 native clang -DCMAKE_CXX_COMPILER=clang++
+echo "== sanitized build (address, undefined), g++"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  native sanitize -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Debug -DUNZRQ_SANITIZE=ON
+echo "== fuzzing, 60 s"
+scripts/fuzz.sh 60
