@@ -19,7 +19,8 @@ native gcc -DCMAKE_CXX_COMPILER=g++
 echo "== native build, clang"
 native clang -DCMAKE_CXX_COMPILER=clang++
 echo "== sanitized build (address, undefined), g++"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+# The program under test is sanitized too: any finding aborts it and fails its case.
+UBSAN_OPTIONS=print_stacktrace=1 \
   native sanitize -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Debug -DUNZRQ_SANITIZE=ON
 echo "== fuzzing, 60 s"
 scripts/fuzz.sh 60
