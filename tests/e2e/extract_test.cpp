@@ -90,6 +90,8 @@ const char kDiskFull[] = "E/A-Fehler 112.";
 const char kFileTooBig[] = "E/A-Fehler 223.";
 const char kOutOfMemory[] = "Zu wenig Arbeitsspeicher.";
 
+class Scratch;
+
 struct Case {
   std::string name = {};
   std::vector<Item> setup = {};
@@ -100,6 +102,9 @@ struct Case {
   Stdout stdout_to = Stdout::kPipe;
   std::vector<Limit> limits = {};
   std::string failure_class = "EInOutError";
+  // Done in the scratch folder as soon as standard output holds `act_on`.
+  std::string act_on = {};
+  std::function<void(const Scratch&)> act = {};
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -260,8 +265,19 @@ void RunCase(const Case& c, const std::function<void(const Scratch&)>& prepare =
   Tree expected = scratch.Snapshot();
   for (const Item& item : c.made) expected[item.path] = Describe(item);
 
-  const process::Result result =
-      process::Run(UNZRQ_EXE, c.args, {scratch.Work(), c.stdout_to, c.limits});
+  bool acted = false;
+  process::Options options{scratch.Work(), c.stdout_to, c.limits};
+  if (c.act) {
+    options.act_on = c.act_on;
+    options.act = [&] {
+      c.act(scratch);
+      acted = true;
+    };
+  }
+  const process::Result result = process::Run(UNZRQ_EXE, c.args, options);
+  if (c.act) {
+    EXPECT_TRUE(acted) << "never saw " << testing::PrintToString(c.act_on);
+  }
 
   EXPECT_EQ(result.signal, 0);
   if (result.out.size() <= 1024) {
@@ -564,11 +580,12 @@ TABLE(WriteFails,
        .failure = kDiskFull},
       // The write that reaches the limit puts what fits; the next one is refused.
       {.name = "FileSizeLimit",
-       .setup = {File("a.zrq", Build({{"big", Bytes(65536, 5)}}))},
+       .setup = {File("a.zrq", Build({{"first", Bytes(1000, 6)}, {"big", Bytes(65536, 5)}}))},
        .args = {"a.zrq"},
-       .out = Lines({"Extracting from a.zrq ...", "Extracting big @ 16 (65536 bytes)"}),
+       .out = Lines({"Extracting from a.zrq ...", "Extracting first @ 26 (1000 bytes)",
+                     "Extracting big @ 1026 (65536 bytes)"}),
        .failure = kFileTooBig,
-       .made = {File("big", Bytes(40000, 5))},
+       .made = {File("first", Bytes(1000, 6)), File("big", Bytes(40000, 5))},
        .limits = {{RLIMIT_FSIZE, 40000}}});
 
 TABLE(
@@ -626,18 +643,41 @@ TABLE(
      .failure = kNoStdout,
      .stdout_to = Stdout::kClosed});
 
-// A name larger than all the address space allowed cannot be held. Built only here, not
-// with the tables, which every test process makes.
-TEST(Memory, ExhaustedMemoryIsReported) {
+// Neither a name nor a directory larger than all the address space allowed can be held.
+// The archives are built only here, not with the tables, which every test process makes.
+struct MemoryCase {
+  const char* name;
+  std::function<std::string()> archive;
+};
+
+class Memory : public testing::TestWithParam<MemoryCase> {};
+
+TEST_P(Memory, ExhaustedMemoryIsReported) {
+#ifdef UNZRQ_ADDRESS_SANITIZER
+  GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit allows";
+#endif
   RunCase({.args = {"a.zrq"},
            .out = Lines({"Extracting from a.zrq ..."}),
            .failure = kOutOfMemory,
            .limits = {{RLIMIT_AS, 32 << 20}},
            .failure_class = "EOutOfMemory"},
-          [](const Scratch& scratch) {
-            scratch.Put(File("a.zrq", Build({{std::string(48 << 20, 'n'), "x"}})));
-          });
+          [](const Scratch& scratch) { scratch.Put(File("a.zrq", GetParam().archive())); });
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, Memory,
+    testing::Values(MemoryCase{"LargeName",
+                               [] {
+                                 return Build({{std::string(48 << 20, 'n'), "x"}});
+                               }},
+                    // Four million entries of six bytes each.
+                    MemoryCase{"LargeDirectory",
+                               [] {
+                                 std::string directory;
+                                 for (int i = 0; i < 4000000; ++i) directory += Entry("m", 0);
+                                 return Build({}, {.directory = directory});
+                               }}),
+    [](const testing::TestParamInfo<MemoryCase>& info) { return std::string(info.param.name); });
 
 // A lock that the test itself holds on its own open file description, as another program
 // would.

@@ -61,7 +61,8 @@ void OpenTerminal(Descriptor& master, Descriptor& slave) {
 
 // Reads every source until each reports its end; a terminal's master reports EIO once the
 // last slave is gone.
-void Collect(int out_fd, std::string& out, int err_fd, std::string& err) {
+void Collect(int out_fd, std::string& out, int err_fd, std::string& err, const Options& options) {
+  bool acted = !options.act;
   pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
   std::string* sinks[2] = {&out, &err};
   char buffer[65536];
@@ -75,6 +76,10 @@ void Collect(int out_fd, std::string& out, int err_fd, std::string& err) {
       const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
       if (got > 0) {
         sinks[i]->append(buffer, static_cast<std::size_t>(got));
+        if (!acted && i == 0 && out.find(options.act_on) != std::string::npos) {
+          acted = true;
+          options.act();
+        }
       } else if (got == 0 || errno != EINTR) {
         fds[i].fd = -1;
       }
@@ -144,7 +149,7 @@ Result Run(const std::string& program, const std::vector<std::string>& args,
   err_write.Reset();
 
   Result result;
-  Collect(out_read.fd, result.out, err_read.fd, result.err);
+  Collect(out_read.fd, result.out, err_read.fd, result.err, options);
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) Fail("waitpid");
