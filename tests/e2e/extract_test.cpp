@@ -4,9 +4,12 @@
 // and that nothing else changed, the archives least of all).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -97,8 +100,9 @@ struct Case {
   std::vector<Item> setup = {};
   std::vector<std::string> args = {};
   std::string out = {};
-  std::string failure = {};     // the report's text; empty when the run ends normally
-  std::vector<Item> made = {};  // files the run creates or replaces
+  std::string failure = {};            // the report's text; empty when the run ends normally
+  std::vector<Item> made = {};         // files the run creates or replaces
+  std::vector<std::string> gone = {};  // what is no longer there afterwards
   Stdout stdout_to = Stdout::kPipe;
   std::vector<Limit> limits = {};
   std::string failure_class = "EInOutError";
@@ -264,6 +268,7 @@ void RunCase(const Case& c, const std::function<void(const Scratch&)>& prepare =
   if (prepare) prepare(scratch);
   Tree expected = scratch.Snapshot();
   for (const Item& item : c.made) expected[item.path] = Describe(item);
+  for (const std::string& path : c.gone) expected.erase(path);
 
   bool acted = false;
   process::Options options{scratch.Work(), c.stdout_to, c.limits};
@@ -642,6 +647,86 @@ TABLE(
      .args = {"a.zrq"},
      .failure = kNoStdout,
      .stdout_to = Stdout::kClosed});
+
+// A member's folder goes away between two archives. The first archive ends in a long run of
+// refused names, so that the program is still busy with it, held up by the terminal, when
+// the test acts on the first of those lines.
+const std::string kFiller = "/" + std::string(250, 'f');
+const std::string kMidRunOut = [] {
+  std::string out = Lines({"Extracting from 1.zrq ...", "Extracting top @ 1048602 (1 bytes)",
+                           "Extracting sub/x @ 1048603 (1 bytes)"});
+  for (int i = 0; i < 4096; ++i) out += Lines({"Skipping " + kFiller + " (unsafe name)"});
+  return out + Lines({"Extracting from 2.zrq ...", "Extracting first @ 28 (1 bytes)",
+                      "Extracting sub/y @ 29 (1 bytes)"});
+}();
+const std::vector<Item> kMidRunSetup = [] {
+  std::string directory = Entry("top", 1) + Entry("sub/x", 1);
+  for (int i = 0; i < 4096; ++i) directory += Entry(kFiller, 0);
+  return std::vector<Item>{Folder("sub"),
+                           File("1.zrq", Build({}, {.directory = directory, .extra = "tx"})),
+                           File("2.zrq", Build({{"first", "f"}, {"sub/y", "y"}}))};
+}();
+
+TABLE(MidRun,
+      {.name = "FolderMovedAway",
+       .setup = kMidRunSetup,
+       .args = {"?.zrq"},
+       .out = kMidRunOut,
+       .failure = kBadName,
+       .made = {File("top", "t"), Folder("gone"), File("gone/x", "x"), File("first", "f")},
+       .gone = {"sub"},
+       .stdout_to = Stdout::kTerminal,
+       .act_on = "Skipping /",
+       .act = [](const Scratch& s) { fs::rename(s.Path("sub"), s.Path("gone")); }},
+      {.name = "FileInPlaceOfFolder",
+       .setup = kMidRunSetup,
+       .args = {"?.zrq"},
+       .out = kMidRunOut,
+       .failure = kBadName,
+       .made = {File("top", "t"), Folder("gone"), File("gone/x", "x"), File("sub", "in the way"),
+                File("first", "f")},
+       .stdout_to = Stdout::kTerminal,
+       .act_on = "Skipping /",
+       .act = [](const Scratch& s) {
+         fs::rename(s.Path("sub"), s.Path("gone"));
+         s.Put(File("sub", "in the way"));
+       }});
+
+// A real file system that fills up: a small tmpfs over the scratch folder, mounted in a mount
+// namespace of the test process's own, so that nobody else sees it.
+std::string EnterOwnMountNamespace() {
+  if (unshare(CLONE_NEWNS) != 0) return std::string("no mount namespace: ") + strerror(errno);
+  if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    return std::string("mounts cannot be made private: ") + strerror(errno);
+  }
+  return "";
+}
+
+TEST(DiskFull, FileSystemFillsWhileAMemberIsWritten) {
+  const std::string why = EnterOwnMountNamespace();
+  if (!why.empty()) GTEST_SKIP() << "cannot mount a tmpfs (" << why << ")";
+  const std::string archive = Build({{"first", Bytes(16384, 7)}, {"big", Bytes(200000, 8)}});
+  std::string work;
+  Case c{.args = {"a.zrq"},
+         .out = Lines({"Extracting from a.zrq ...", "Extracting first @ 26 (16384 bytes)",
+                       "Extracting big @ 16410 (200000 bytes)"}),
+         .failure = kDiskFull};
+  RunCase(c, [&](const Scratch& scratch) {
+    work = scratch.Work();
+    ASSERT_EQ(mount("tmpfs", work.c_str(), "tmpfs", 0, "size=256k"), 0) << strerror(errno);
+    scratch.Put(File("a.zrq", archive));
+    // What is left after the first member is what the second one gets.
+    struct statvfs space;
+    ASSERT_EQ(statvfs(work.c_str(), &space), 0);
+    const std::size_t room = space.f_bavail * space.f_frsize - 16384;
+    ASSERT_LT(room, 200000u);
+    c.made = {File("first", Bytes(16384, 7)), File("big", Bytes(room, 8))};
+  });
+  if (!work.empty()) {
+    umount2(work.c_str(), MNT_DETACH);
+    fs::remove_all(fs::path(work).parent_path());
+  }
+}
 
 // Neither a name nor a directory larger than all the address space allowed can be held.
 // The archives are built only here, not with the tables, which every test process makes.
