@@ -735,6 +735,10 @@ struct MemoryCase {
   std::function<std::string()> archive;
 };
 
+void PrintTo(const MemoryCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Memory : public testing::TestWithParam<MemoryCase> {};
 
 TEST_P(Memory, ExhaustedMemoryIsReported) {
