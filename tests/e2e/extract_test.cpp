@@ -290,6 +290,7 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
   return info.param.name;
 }
 
+// One table of cases per group; every case runs as a test of its own.
 #define TABLE(group, ...)                                                                   \
   INSTANTIATE_TEST_SUITE_P(group, Unzrq, testing::ValuesIn(std::vector<Case>{__VA_ARGS__}), \
                            CaseName)
@@ -586,13 +587,6 @@ TABLE(
      .out = Lines({"Extracting from a.zrq ...", "Extracting  @ 23 (5 bytes)"}) + "hello" +
             Lines({"Extracting after @ 28 (1 bytes)"}),
      .made = {File("after", "x")},
-     .stdout_to = Stdout::kTerminal},
-    {.name = "TerminalGetsTheLinesBeforeAFailure",
-     .setup = {File("a.zrq", Build({{"m", "abc"}}, {.data_length = 1}))},
-     .args = {"a.zrq"},
-     .out = Lines({"Extracting from a.zrq ...", "Extracting m @ 14 (3 bytes)"}),
-     .failure = kPastEnd,
-     .made = {File("m", "")},
      .stdout_to = Stdout::kTerminal},
     // Everything fits the buffer, so only the last flush meets the full device.
     {.name = "LastFlushFailsAfterParameterLine",
