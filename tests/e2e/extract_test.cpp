@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,7 @@ struct Case {
   std::vector<std::string> args = {};
   std::string out = {};
   std::string failure = {};     // the report's text; empty when the run ends normally
-  std::vector<Item> made = {};  // files the run creates or replaces
+  std::vector<Item> made = {};  // files (only) that the run creates or replaces
   Stdout stdout_to = Stdout::kPipe;
   std::vector<Limit> limits = {};
   std::string failure_class = "EInOutError";
@@ -114,22 +115,6 @@ std::string ReadAll(const std::string& path) {
   std::ostringstream content;
   content << in.rdbuf();
   return content.str();
-}
-
-std::string Describe(const Item& item) {
-  switch (item.kind) {
-    case Item::kFile:
-      return "file " + item.data;
-    case Item::kFolder:
-      return "folder";
-    case Item::kSymlink:
-      return "link to " + item.data;
-    case Item::kFifo:
-      return "fifo";
-    case Item::kHardLink:
-      break;
-  }
-  return "?";
 }
 
 class Scratch {
@@ -190,7 +175,7 @@ class Scratch {
         tree[relative] = "fifo";
       } else if (entry.file_size() > (std::uintmax_t{1} << 28)) {
         // Too big to read in a test: its size and time of last change stand for it.
-        struct stat info;
+        struct stat info = {};
         stat(entry.path().c_str(), &info);
         tree[relative] = "file of " + std::to_string(info.st_size) + " bytes, changed at " +
                          std::to_string(info.st_mtim.tv_sec) + "." +
@@ -258,7 +243,7 @@ void RunCase(const Case& c, const std::function<void(const Scratch&)>& prepare =
   for (const Item& item : c.setup) scratch.Put(item);
   if (prepare) prepare(scratch);
   Tree expected = scratch.Snapshot();
-  for (const Item& item : c.made) expected[item.path] = Describe(item);
+  for (const Item& item : c.made) expected[item.path] = "file " + item.data;
 
   const process::Result result =
       process::Run(UNZRQ_EXE, c.args, {scratch.Work(), c.stdout_to, c.limits});
