@@ -1,0 +1,84 @@
+#include "archive/member_name.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using archive::CheckMemberName;
+using archive::NameCheck;
+
+constexpr NameCheck W = NameCheck::kWritable;
+constexpr NameCheck U = NameCheck::kUnsafe;
+constexpr NameCheck L = NameCheck::kTooLong;
+
+struct NameCase {
+  const char* name;
+  NameCheck posix;
+  NameCheck windows;
+};
+
+TEST(CheckMemberName, ConfinesToTheCurrentFolder) {
+  const NameCase cases[] = {
+      {"a.txt", W, W},
+      {"", W, W},
+      {"sub\\x.dat", W, W},
+      {"sub/x.dat", W, W},
+      {"./x", W, W},
+      {"x..y", W, W},
+      {"..x", W, W},
+      {"\\x", U, U},
+      {"/x", U, U},
+      {"C:x", U, U},
+      {"a:b", U, U},
+      {"..", U, U},
+      {"..\\x", U, U},
+      {"a/../b", U, U},
+      {"a\\..", U, U},
+      // Windows drops trailing dots and spaces: these mean "." or "..".
+      {"...", W, U},
+      {".. ", W, U},
+      {"... ", W, U},
+      {" ", W, U},
+      {"sub\\. .\\x", W, U},
+      {"a. ", W, W},
+      {". x", W, W},
+      // Devices, in any folder and whatever follows their first dot.
+      {"nul", W, U},
+      {"NUL", W, U},
+      {"sub\\Con.txt", W, U},
+      {"COM1.dat", W, U},
+      {"com9", W, U},
+      {"LPT5.a.b", W, U},
+      {"prn ", W, U},
+      {"aux .txt", W, U},
+      {"conin$", W, U},
+      {"CONOUT$.x", W, U},
+      {"sub/nul/x", W, U},
+      {"COM0", W, W},
+      {"COM10", W, W},
+      {"LPT", W, W},
+      {"nullify", W, W},
+      {"xnul", W, W},
+      {"con_", W, W},
+      {" con", W, W},
+  };
+  for (const NameCase& c : cases) {
+    EXPECT_EQ(CheckMemberName(c.name, false), c.posix) << "posix: " << c.name;
+    EXPECT_EQ(CheckMemberName(c.name, true), c.windows) << "windows: " << c.name;
+  }
+}
+
+TEST(CheckMemberName, LongNamesArePassedOverUnlessUnsafe) {
+  const std::string longest(259, 'x');
+  const std::string too_long(260, 'x');
+  for (const bool windows : {false, true}) {
+    EXPECT_EQ(CheckMemberName(longest, windows), W);
+    EXPECT_EQ(CheckMemberName(too_long, windows), L);
+    EXPECT_EQ(CheckMemberName("..\\" + too_long, windows), U);
+  }
+  EXPECT_EQ(CheckMemberName("nul\\" + too_long, true), U);
+}
+
+}  // namespace
