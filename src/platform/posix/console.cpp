@@ -1,3 +1,5 @@
+#include "platform/posix/console.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -6,10 +8,31 @@
 #include "platform/platform.h"
 
 namespace platform {
+namespace {
+
+bool standard_output_missing = false;
+
+}  // namespace
+
+namespace posix {
+
+void TakeStandardHandles() {
+  for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+    if (fcntl(descriptor, F_GETFD) != -1) continue;
+    if (descriptor == STDOUT_FILENO) standard_output_missing = true;
+    const int placeholder = open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (placeholder >= 0 && placeholder != descriptor) {
+      dup2(placeholder, descriptor);
+      close(placeholder);
+    }
+  }
+}
+
+}  // namespace posix
 
 File StandardOutput() {
   File file;
-  if (fcntl(STDOUT_FILENO, F_GETFD) != -1) file.value = STDOUT_FILENO;
+  if (!standard_output_missing) file.value = STDOUT_FILENO;
   return file;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/posix/console.h"
 
 // Set by the linker at the first byte of the executable's image.
 extern "C" char __executable_start;
@@ -57,8 +58,11 @@ void Start(int argc, char** argv) {
   argument_count = argc;
   arguments = argv;
   TakeExecutableName();
-  // A reader that goes away is a failed write, reported like any other.
+  TakeStandardHandles();
+  // A reader that goes away, or a file size limit, makes a failed write, reported like
+  // any other.
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace posix
