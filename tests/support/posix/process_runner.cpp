@@ -1,0 +1,159 @@
+#include "process_runner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace process {
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+  throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+int Checked(int result, const char* what) {
+  if (result < 0) Fail(what);
+  return result;
+}
+
+// Descriptors the parent holds; all close-on-exec, so that no child inherits a stray one.
+struct Descriptor {
+  int fd = -1;
+  Descriptor() = default;
+  explicit Descriptor(int value) : fd(value) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() { Reset(); }
+  void Reset() {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+};
+
+void MakePipe(Descriptor& read_end, Descriptor& write_end) {
+  int fds[2];
+  Checked(pipe2(fds, O_CLOEXEC), "pipe2");
+  read_end.fd = fds[0];
+  write_end.fd = fds[1];
+}
+
+void OpenTerminal(Descriptor& master, Descriptor& slave) {
+  master.fd = Checked(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC), "posix_openpt");
+  Checked(grantpt(master.fd), "grantpt");
+  Checked(unlockpt(master.fd), "unlockpt");
+  const char* name = ptsname(master.fd);
+  if (name == nullptr) Fail("ptsname");
+  slave.fd = Checked(open(name, O_RDWR | O_NOCTTY | O_CLOEXEC), "open pty");
+  termios mode;
+  Checked(tcgetattr(slave.fd, &mode), "tcgetattr");
+  cfmakeraw(&mode);
+  Checked(tcsetattr(slave.fd, TCSANOW, &mode), "tcsetattr");
+}
+
+// Reads every source until each reports its end; a terminal's master reports EIO once the
+// last slave is gone.
+void Collect(int out_fd, std::string& out, int err_fd, std::string& err) {
+  pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+  std::string* sinks[2] = {&out, &err};
+  char buffer[65536];
+  while (fds[0].fd >= 0 || fds[1].fd >= 0) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      Fail("poll");
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        fds[i].fd = -1;
+      }
+    }
+  }
+}
+
+// In the child: only async-signal-safe calls from here to exec.
+[[noreturn]] void StartChild(const Options& options, char* const* argv, int in_fd, int out_fd,
+                             int err_fd) {
+  auto die = [](const char* what) {
+    (void)!write(STDERR_FILENO, what, std::strlen(what));
+    _exit(127);
+  };
+  if (dup2(err_fd, STDERR_FILENO) < 0) _exit(127);
+  if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) die("chdir failed\n");
+  if (dup2(in_fd, STDIN_FILENO) < 0) die("dup2 failed\n");
+  if (out_fd >= 0) {
+    if (dup2(out_fd, STDOUT_FILENO) < 0) die("dup2 failed\n");
+  } else {
+    close(STDOUT_FILENO);
+  }
+  close_range(3, ~0U, 0);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (const Limit& limit : options.limits) {
+    if (limit.resource == RLIMIT_FSIZE) signal(SIGXFSZ, SIG_IGN);
+    const rlimit value = {static_cast<rlim_t>(limit.value), static_cast<rlim_t>(limit.value)};
+    if (setrlimit(limit.resource, &value) != 0) die("setrlimit failed\n");
+  }
+  execv(argv[0], argv);
+  die("exec failed\n");
+}
+
+}  // namespace
+
+Result Run(const std::string& program, const std::vector<std::string>& args,
+           const Options& options) {
+  std::vector<std::string> strings{program};
+  strings.insert(strings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& s : strings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+
+  Descriptor null_in(Checked(open("/dev/null", O_RDONLY | O_CLOEXEC), "open /dev/null"));
+  Descriptor out_read, out_write, err_read, err_write;
+  MakePipe(err_read, err_write);
+  switch (options.stdout_to) {
+    case Stdout::kPipe:
+      MakePipe(out_read, out_write);
+      break;
+    case Stdout::kTerminal:
+      OpenTerminal(out_read, out_write);
+      break;
+    case Stdout::kFull:
+      out_write.fd = Checked(open("/dev/full", O_WRONLY | O_CLOEXEC), "open /dev/full");
+      break;
+    case Stdout::kClosed:
+      break;
+  }
+
+  const pid_t child = Checked(fork(), "fork");
+  if (child == 0) StartChild(options, argv.data(), null_in.fd, out_write.fd, err_write.fd);
+  out_write.Reset();
+  err_write.Reset();
+
+  Result result;
+  Collect(out_read.fd, result.out, err_read.fd, result.err);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) Fail("waitpid");
+  }
+  if (WIFEXITED(status)) {
+    result.status = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.signal = WTERMSIG(status);
+  }
+  return result;
+}
+
+}  // namespace process
