@@ -82,18 +82,19 @@ void Collect(int out_fd, std::string& out, int err_fd, std::string& err) {
   }
 }
 
+[[noreturn]] void Die(const char* what) {
+  (void)!write(STDERR_FILENO, what, std::strlen(what));
+  _exit(127);
+}
+
 // In the child: only async-signal-safe calls from here to exec.
 [[noreturn]] void StartChild(const Options& options, char* const* argv, int in_fd, int out_fd,
                              int err_fd) {
-  auto die = [](const char* what) {
-    (void)!write(STDERR_FILENO, what, std::strlen(what));
-    _exit(127);
-  };
   if (dup2(err_fd, STDERR_FILENO) < 0) _exit(127);
-  if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) die("chdir failed\n");
-  if (dup2(in_fd, STDIN_FILENO) < 0) die("dup2 failed\n");
+  if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) Die("chdir failed\n");
+  if (dup2(in_fd, STDIN_FILENO) < 0) Die("dup2 failed\n");
   if (out_fd >= 0) {
-    if (dup2(out_fd, STDOUT_FILENO) < 0) die("dup2 failed\n");
+    if (dup2(out_fd, STDOUT_FILENO) < 0) Die("dup2 failed\n");
   } else {
     close(STDOUT_FILENO);
   }
@@ -104,10 +105,10 @@ void Collect(int out_fd, std::string& out, int err_fd, std::string& err) {
   for (const Limit& limit : options.limits) {
     if (limit.resource == RLIMIT_FSIZE) signal(SIGXFSZ, SIG_IGN);
     const rlimit value = {static_cast<rlim_t>(limit.value), static_cast<rlim_t>(limit.value)};
-    if (setrlimit(limit.resource, &value) != 0) die("setrlimit failed\n");
+    if (setrlimit(limit.resource, &value) != 0) Die("setrlimit failed\n");
   }
   execv(argv[0], argv);
-  die("exec failed\n");
+  Die("exec failed\n");
 }
 
 }  // namespace
