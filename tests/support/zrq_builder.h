@@ -21,13 +21,13 @@ struct Layout {
   // The first four bytes of the file; any other length makes a header of that length.
   std::string magic = "VXBG";
   // The DirSize field; by default the length of the directory written.
-  std::optional<std::uint32_t> dir_size;
+  std::optional<std::uint32_t> dir_size = {};
   // Directory bytes written instead of the members' entries.
-  std::optional<std::string> directory;
+  std::optional<std::string> directory = {};
   // How much of the members' data to keep; by default all of it.
-  std::optional<std::size_t> data_length;
+  std::optional<std::size_t> data_length = {};
   // Bytes after the data.
-  std::string extra;
+  std::string extra = {};
 };
 
 // A 32-bit little-endian number.

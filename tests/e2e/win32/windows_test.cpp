@@ -8,12 +8,32 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "process_runner.h"
+#include "e2e.h"
 #include "raw_command_line.h"
-#include "zrq_builder.h"
+
+namespace e2e {
+
+// Windows has no FIFOs.
+void MakeFifo(const std::string& path) {
+  throw std::invalid_argument("no FIFO on Windows: " + path);
+}
+
+// Written in the OEM code page, converted from the UTF-8 the code holds.
+std::string AsReported(const std::string& text) {
+  std::wstring wide(text.size(), L'\0');
+  wide.resize(MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                  wide.data(), static_cast<int>(wide.size())));
+  std::string oem(2 * wide.size(), '\0');
+  oem.resize(WideCharToMultiByte(CP_OEMCP, 0, wide.data(), static_cast<int>(wide.size()),
+                                 oem.data(), static_cast<int>(oem.size()), nullptr, nullptr));
+  return oem;
+}
+
+}  // namespace e2e
 
 namespace {
 
