@@ -29,6 +29,7 @@ struct Options {
   std::vector<Limit> limits;
   // Runs `act` once, while the program goes on, as soon as standard output holds `act_on`:
   // the way to change things in the middle of a run. Only a terminal gets each line at once.
+  // The POSIX runner only.
   std::string act_on = {};
   std::function<void()> act = {};
 };

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -94,7 +95,9 @@ void Collect(int out_fd, std::string& out, int err_fd, std::string& err, const O
 
 // In the child: only async-signal-safe calls from here to exec.
 [[noreturn]] void StartChild(const Options& options, char* const* argv, int in_fd, int out_fd,
-                             int err_fd) {
+                             int err_fd, pid_t parent) {
+  // A child that hangs goes when the test that started it is killed.
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
   if (dup2(err_fd, STDERR_FILENO) < 0) _exit(127);
   if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) Die("chdir failed\n");
   if (dup2(in_fd, STDIN_FILENO) < 0) Die("dup2 failed\n");
@@ -143,8 +146,9 @@ Result Run(const std::string& program, const std::vector<std::string>& args,
       break;
   }
 
+  const pid_t parent = getpid();
   const pid_t child = Checked(fork(), "fork");
-  if (child == 0) StartChild(options, argv.data(), null_in.fd, out_write.fd, err_write.fd);
+  if (child == 0) StartChild(options, argv.data(), null_in.fd, out_write.fd, err_write.fd, parent);
   out_write.Reset();
   err_write.Reset();
 
