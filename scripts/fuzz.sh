@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer target with clang and runs it: first every kept regression input, then
-# fresh inputs for the given number of seconds (default 60), starting from the seed corpus.
+# Builds the libFuzzer target with clang and runs it: first every regression input kept in
+# fuzz/regressions/ (an input that once failed goes there, named for what it broke), then
+# fresh inputs for the given number of seconds (default 60), starting from fuzz/corpus/.
 # Fails on a crash, a leak, a hang or a broken invariant; what failed lands in
 # build-fuzz/artifacts/.
 # Usage: scripts/fuzz.sh [SECONDS]
