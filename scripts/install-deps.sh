@@ -6,7 +6,11 @@ set -euo pipefail
 need=()
 want() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed' || need+=("$1"); }
 
-for package in g++ clang cmake ninja-build googletest libgtest-dev libbenchmark-dev; do want "$package"; done
+# libclang-rt-14-dev: the fuzzer and sanitizer run-time libraries of clang.
+for package in g++ clang libclang-rt-14-dev cmake ninja-build googletest libgtest-dev \
+  libbenchmark-dev; do
+  want "$package"
+done
 
 if [ "${1:-}" = windows ]; then
   if ! dpkg --print-foreign-architectures | grep -qx i386; then

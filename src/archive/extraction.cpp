@@ -5,6 +5,7 @@
 #include "archive/archive_slot.h"
 #include "archive/directory.h"
 #include "archive/member_name.h"
+#include "platform/platform.h"
 #include "support/message_output.h"
 #include "support/output_file.h"
 
@@ -14,7 +15,7 @@ namespace {
 constexpr std::uint32_t kBlockSize = 32768;
 
 bool Skipped(const TZRQEntry& entry) {
-  const NameCheck check = CheckMemberName(entry.Name);
+  const NameCheck check = CheckMemberName(entry.Name, platform::kWindowsNames);
   if (check == NameCheck::kWritable) return false;
   support::MessageLine()
       .Add("Skipping ")

@@ -54,6 +54,9 @@ void WriteStandardError(const char* text, std::size_t length);
 
 // The characters after which a pattern's folder part ends.
 extern const char* const kPathSeparators;
+// Whether member names must also keep clear of what Windows does to names: it drops
+// trailing dots and spaces and opens device names in any folder.
+extern const bool kWindowsNames;
 
 // Wildcard search for files (never folders) matching a pattern.
 class DirectorySearch {

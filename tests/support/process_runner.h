@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct Options {
   std::string cwd;  // empty: the caller's
   Stdout stdout_to = Stdout::kPipe;
   std::vector<Limit> limits;
+  // Runs `act` once, while the program goes on, as soon as standard output holds `act_on`:
+  // the way to change things in the middle of a run. Only a terminal gets each line at once.
+  // The POSIX runner only.
+  std::string act_on = {};
+  std::function<void()> act = {};
 };
 
 struct Result {

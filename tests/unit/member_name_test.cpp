@@ -9,38 +9,81 @@ namespace {
 using archive::CheckMemberName;
 using archive::NameCheck;
 
+constexpr NameCheck W = NameCheck::kWritable;
+constexpr NameCheck U = NameCheck::kUnsafe;
+constexpr NameCheck L = NameCheck::kTooLong;
+
 struct NameCase {
-  std::string name;
-  NameCheck check;
+  const char* name;
+  NameCheck posix;
+  NameCheck windows;
 };
 
-TEST(CheckMemberName, KeepsMembersInsideTheCurrentFolder) {
+TEST(CheckMemberName, ConfinesToTheCurrentFolder) {
   const NameCase cases[] = {
-      {"a.txt", NameCheck::kWritable},
-      {"", NameCheck::kWritable},
-      {"sub\\x.dat", NameCheck::kWritable},
-      {"sub/x.dat", NameCheck::kWritable},
-      {"..x", NameCheck::kWritable},
-      {"x..", NameCheck::kWritable},
-      {"a/.../b", NameCheck::kWritable},
-      {"./a", NameCheck::kWritable},
-      {"\\x", NameCheck::kUnsafe},
-      {"/x", NameCheck::kUnsafe},
-      {"C:x", NameCheck::kUnsafe},
-      {"::", NameCheck::kUnsafe},
-      {"..", NameCheck::kUnsafe},
-      {"..\\x", NameCheck::kUnsafe},
-      {"../x", NameCheck::kUnsafe},
-      {"a\\..\\b", NameCheck::kUnsafe},
-      {"a/..", NameCheck::kUnsafe},
-      {"a\\../b", NameCheck::kUnsafe},
-      {std::string(259, 'n'), NameCheck::kWritable},
-      {std::string(260, 'n'), NameCheck::kTooLong},
-      {"../" + std::string(300, 'n'), NameCheck::kUnsafe},
+      {"a.txt", W, W},
+      {"", W, W},
+      {"sub\\x.dat", W, W},
+      {"sub/x.dat", W, W},
+      {"./x", W, W},
+      {"x..y", W, W},
+      {"..x", W, W},
+      {"x..", W, W},
+      {"\\x", U, U},
+      {"/x", U, U},
+      {"C:x", U, U},
+      {"a:b", U, U},
+      {"::", U, U},
+      {"..", U, U},
+      {"..\\x", U, U},
+      {"a/../b", U, U},
+      {"a\\..", U, U},
+      {"../x", U, U},
+      {"a\\../b", U, U},
+      // Windows drops trailing dots and spaces: these mean "." or "..".
+      {"...", W, U},
+      {"a/.../b", W, U},
+      {".. ", W, U},
+      {"... ", W, U},
+      {" ", W, U},
+      {"sub\\. .\\x", W, U},
+      {"a. ", W, W},
+      {". x", W, W},
+      // Devices, in any folder and whatever follows their first dot.
+      {"nul", W, U},
+      {"NUL", W, U},
+      {"sub\\Con.txt", W, U},
+      {"COM1.dat", W, U},
+      {"com9", W, U},
+      {"LPT5.a.b", W, U},
+      {"prn ", W, U},
+      {"aux .txt", W, U},
+      {"conin$", W, U},
+      {"CONOUT$.x", W, U},
+      {"sub/nul/x", W, U},
+      {"COM0", W, W},
+      {"COM10", W, W},
+      {"LPT", W, W},
+      {"nullify", W, W},
+      {"xnul", W, W},
+      {"con_", W, W},
+      {" con", W, W},
   };
   for (const NameCase& c : cases) {
-    EXPECT_EQ(CheckMemberName(c.name), c.check) << c.name;
+    EXPECT_EQ(CheckMemberName(c.name, false), c.posix) << "posix: " << c.name;
+    EXPECT_EQ(CheckMemberName(c.name, true), c.windows) << "windows: " << c.name;
   }
+}
+
+TEST(CheckMemberName, LongNamesArePassedOverUnlessUnsafe) {
+  const std::string longest(259, 'x');
+  const std::string too_long(260, 'x');
+  for (const bool windows : {false, true}) {
+    EXPECT_EQ(CheckMemberName(longest, windows), W);
+    EXPECT_EQ(CheckMemberName(too_long, windows), L);
+    EXPECT_EQ(CheckMemberName("..\\" + too_long, windows), U);
+  }
+  EXPECT_EQ(CheckMemberName("nul\\" + too_long, true), U);
 }
 
 }  // namespace

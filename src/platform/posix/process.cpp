@@ -34,6 +34,7 @@ void TakeExecutableName() {
 }  // namespace
 
 const char* const kPathSeparators = "/";
+const bool kWindowsNames = false;
 
 std::vector<std::string> Parameters() {
   std::vector<std::string> parameters;

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -61,7 +62,8 @@ void OpenTerminal(Descriptor& master, Descriptor& slave) {
 
 // Reads every source until each reports its end; a terminal's master reports EIO once the
 // last slave is gone.
-void Collect(int out_fd, std::string& out, int err_fd, std::string& err) {
+void Collect(int out_fd, std::string& out, int err_fd, std::string& err, const Options& options) {
+  bool acted = !options.act;
   pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
   std::string* sinks[2] = {&out, &err};
   char buffer[65536];
@@ -75,6 +77,10 @@ void Collect(int out_fd, std::string& out, int err_fd, std::string& err) {
       const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
       if (got > 0) {
         sinks[i]->append(buffer, static_cast<std::size_t>(got));
+        if (!acted && i == 0 && out.find(options.act_on) != std::string::npos) {
+          acted = true;
+          options.act();
+        }
       } else if (got == 0 || errno != EINTR) {
         fds[i].fd = -1;
       }
@@ -89,7 +95,9 @@ void Collect(int out_fd, std::string& out, int err_fd, std::string& err) {
 
 // In the child: only async-signal-safe calls from here to exec.
 [[noreturn]] void StartChild(const Options& options, char* const* argv, int in_fd, int out_fd,
-                             int err_fd) {
+                             int err_fd, pid_t parent) {
+  // A child that hangs goes when the test that started it is killed.
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
   if (dup2(err_fd, STDERR_FILENO) < 0) _exit(127);
   if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) Die("chdir failed\n");
   if (dup2(in_fd, STDIN_FILENO) < 0) Die("dup2 failed\n");
@@ -138,13 +146,14 @@ Result Run(const std::string& program, const std::vector<std::string>& args,
       break;
   }
 
+  const pid_t parent = getpid();
   const pid_t child = Checked(fork(), "fork");
-  if (child == 0) StartChild(options, argv.data(), null_in.fd, out_write.fd, err_write.fd);
+  if (child == 0) StartChild(options, argv.data(), null_in.fd, out_write.fd, err_write.fd, parent);
   out_write.Reset();
   err_write.Reset();
 
   Result result;
-  Collect(out_read.fd, result.out, err_read.fd, result.err);
+  Collect(out_read.fd, result.out, err_read.fd, result.err, options);
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) Fail("waitpid");

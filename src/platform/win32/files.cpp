@@ -1,0 +1,68 @@
+#include <windows.h>
+
+#include "platform/platform.h"
+#include "platform/win32/handle.h"
+
+namespace platform {
+
+using win32::Handle;
+
+Code OpenForReading(const std::string& path, File& file) {
+  // Others may read the archive while it is open, but not write, rename or delete it.
+  const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return GetLastError();
+  // A device or a pipe could block a read forever; only disk files are archives.
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    return ERROR_ACCESS_DENIED;
+  }
+  file = win32::FromHandle(handle);
+  return kSuccess;
+}
+
+// The archive's deny-write sharing alone refuses its own name, with a sharing violation.
+Code CreateMember(const std::string& path, File /*archive*/, File& file) {
+  const HANDLE handle =
+      CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return GetLastError();
+  file = win32::FromHandle(handle);
+  return kSuccess;
+}
+
+Code Read(File file, void* buffer, std::size_t count, std::size_t& done) {
+  DWORD got = 0;
+  if (!ReadFile(Handle(file), buffer, static_cast<DWORD>(count), &got, nullptr)) {
+    return GetLastError();
+  }
+  done = got;
+  return kSuccess;
+}
+
+Code Write(File file, const void* buffer, std::size_t count, std::size_t& done) {
+  DWORD put = 0;
+  if (!WriteFile(Handle(file), buffer, static_cast<DWORD>(count), &put, nullptr)) {
+    return GetLastError();
+  }
+  done = put;
+  return kSuccess;
+}
+
+Code Seek(File file, std::uint32_t offset) {
+  // With the high part given, offsets from 2^31 up are positions, not negative distances.
+  // 0xFFFFFFFF is a valid result too, so only the error code tells a failure.
+  LONG high = 0;
+  SetLastError(NO_ERROR);
+  if (SetFilePointer(Handle(file), static_cast<LONG>(offset), &high, FILE_BEGIN) ==
+      INVALID_SET_FILE_POINTER) {
+    return GetLastError();
+  }
+  return kSuccess;
+}
+
+Code Close(File file) {
+  return CloseHandle(Handle(file)) ? kSuccess : GetLastError();
+}
+
+}  // namespace platform

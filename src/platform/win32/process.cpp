@@ -1,0 +1,62 @@
+#include "platform/win32/process.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "platform/command_line.h"
+#include "platform/platform.h"
+
+namespace platform {
+namespace {
+
+char executable_name[MAX_PATH * 3] = "unzrq.exe";
+
+// The report's texts are UTF-8, so the ANSI module name is turned into UTF-8 as well.
+void TakeExecutableName() {
+  char path[MAX_PATH + 1];
+  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  if (length == 0 || length >= sizeof path) return;
+  const char* name = path;
+  for (const char* p = path; *p != 0; ++p) {
+    if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
+  }
+  wchar_t wide[MAX_PATH + 1];
+  const int wide_length = MultiByteToWideChar(CP_ACP, 0, name, -1, wide, MAX_PATH + 1);
+  if (wide_length <= 0) return;
+  char utf8[sizeof executable_name];
+  if (WideCharToMultiByte(CP_UTF8, 0, wide, wide_length, utf8, sizeof utf8, nullptr, nullptr) <=
+      0) {
+    return;
+  }
+  std::memcpy(executable_name, utf8, sizeof executable_name);
+}
+
+}  // namespace
+
+const char* const kPathSeparators = "\\:/";
+const bool kWindowsNames = true;
+
+std::vector<std::string> Parameters() {
+  std::vector<std::string> parameters = SplitCommandLine(GetCommandLineA());
+  // The program's name comes first, split off by the same rules.
+  if (!parameters.empty()) parameters.erase(parameters.begin());
+  return parameters;
+}
+
+const char* ExecutableName() {
+  return executable_name;
+}
+
+std::uintptr_t LoadAddress() {
+  return reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr));
+}
+
+namespace win32 {
+
+void Start() {
+  TakeExecutableName();
+}
+
+}  // namespace win32
+}  // namespace platform

@@ -1,0 +1,115 @@
+#include "process_runner.h"
+
+#include <windows.h>
+
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "raw_command_line.h"
+
+namespace process {
+namespace {
+
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::runtime_error(what + ": error " + std::to_string(GetLastError()));
+}
+
+struct Handle {
+  HANDLE value = nullptr;
+  Handle() = default;
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() { Reset(); }
+  void Reset() {
+    if (value != nullptr && value != INVALID_HANDLE_VALUE) CloseHandle(value);
+    value = nullptr;
+  }
+};
+
+// Only the child's end is inherited.
+void MakePipe(Handle& read_end, Handle& write_end) {
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  if (!CreatePipe(&read_end.value, &write_end.value, &inherit, 0)) Fail("CreatePipe");
+  SetHandleInformation(read_end.value, HANDLE_FLAG_INHERIT, 0);
+}
+
+void Drain(HANDLE from, std::string& into) {
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(from, buffer, sizeof buffer, &got, nullptr) && got != 0) into.append(buffer, got);
+}
+
+// CMake names programs by their Unix paths; under Wine, drive Z: is the Unix root.
+std::string WindowsPath(std::string path) {
+  if (path.empty() || path[0] != '/') return path;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return "Z:" + path;
+}
+
+// The quoting the program's own splitter undoes: no escapes, and "" stands for an empty
+// argument, which the program does not count, as on POSIX.
+std::string Quoted(const std::string& argument) {
+  if (argument.find('"') != std::string::npos) {
+    throw std::invalid_argument("a double quote cannot be passed: " + argument);
+  }
+  return '"' + argument + '"';
+}
+
+}  // namespace
+
+Result RunCommandLine(const std::string& program, const std::string& command_line,
+                      const Options& options) {
+  if (options.stdout_to == Stdout::kTerminal || options.stdout_to == Stdout::kFull ||
+      !options.limits.empty()) {
+    throw std::invalid_argument("only pipes and a missing standard output exist on Windows");
+  }
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  Handle null_in, out_read, out_write, err_read, err_write;
+  null_in.value = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                              OPEN_EXISTING, 0, nullptr);
+  if (null_in.value == INVALID_HANDLE_VALUE) Fail("open NUL");
+  MakePipe(err_read, err_write);
+  if (options.stdout_to == Stdout::kPipe) MakePipe(out_read, out_write);
+
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = null_in.value;
+  startup.hStdOutput = out_write.value;  // none for Stdout::kClosed
+  startup.hStdError = err_write.value;
+  std::string line = command_line;
+  const std::string application = WindowsPath(program);
+  const std::string cwd = WindowsPath(options.cwd);
+  PROCESS_INFORMATION child = {};
+  if (!CreateProcessA(application.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                      cwd.empty() ? nullptr : cwd.c_str(), &startup, &child)) {
+    Fail("CreateProcess " + application);
+  }
+  CloseHandle(child.hThread);
+  out_write.Reset();
+  err_write.Reset();
+  null_in.Reset();
+
+  Result result;
+  std::thread err_reader([&] { Drain(err_read.value, result.err); });
+  if (out_read.value != nullptr) Drain(out_read.value, result.out);
+  err_reader.join();
+  WaitForSingleObject(child.hProcess, INFINITE);
+  DWORD status = 0;
+  GetExitCodeProcess(child.hProcess, &status);
+  CloseHandle(child.hProcess);
+  result.status = static_cast<int>(status);
+  return result;
+}
+
+Result Run(const std::string& program, const std::vector<std::string>& args,
+           const Options& options) {
+  std::string line = Quoted(WindowsPath(program));
+  for (const std::string& argument : args) line += ' ' + Quoted(argument);
+  return RunCommandLine(program, line, options);
+}
+
+}  // namespace process
