@@ -41,7 +41,8 @@ platform::Code WriteOut() {
 
 void Append(const char* text, std::size_t length) {
   // The common case: the piece fits the buffer without filling it.
-  if (length < kBufferSize - output.used && output.opened && output.pending == platform::kSuccess) {
+  if (length != 0 && length < kBufferSize - output.used && output.opened &&
+      output.pending == platform::kSuccess) {
     std::memcpy(output.buffer + output.used, text, length);
     output.used += length;
     return;
