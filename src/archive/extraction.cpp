@@ -1,5 +1,7 @@
 #include "archive/extraction.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "archive/archive_slot.h"
@@ -32,8 +34,8 @@ std::uint64_t LoopWrites(const TZRQEntry& entry, std::uint64_t archive_size) {
   return there >= entry.Size ? entry.Size : there / kBlockSize * kBlockSize;
 }
 
-void CopyMember(const TZRQEntry& entry, const std::uint64_t* archive_size, std::string& path,
-                char (&buffer)[kBlockSize]) {
+void CopyMember(const TZRQEntry& entry, std::optional<std::uint64_t> archive_size,
+                std::string& path, char (&buffer)[kBlockSize]) {
   support::MessageLine()
       .Add("Extracting ")
       .Add(entry.Name)
@@ -50,15 +52,14 @@ void CopyMember(const TZRQEntry& entry, const std::uint64_t* archive_size, std::
   // The platform copies what the loop would write; the loop does the rest, and meets the
   // end of the archive or a failing write just as it would have alone.
   std::uint32_t done = 0;
-  if (archive_size != nullptr && entry.Size >= kBlockSize && !member.IsStandardOutput()) {
+  if (archive_size && entry.Size >= kBlockSize && !member.IsStandardOutput()) {
     done = static_cast<std::uint32_t>(
         ArchiveFile.CopyTo(member.Handle(), LoopWrites(entry, *archive_size)));
   }
   // Blocks are counted from the member's start; each is written only once read whole.
   do {
-    const std::uint32_t piece = entry.Size - done < kBlockSize - done % kBlockSize
-                                    ? entry.Size - done
-                                    : kBlockSize - done % kBlockSize;
+    const std::uint32_t to_block_end = kBlockSize - done % kBlockSize;
+    const std::uint32_t piece = std::min(entry.Size - done, to_block_end);
     ArchiveFile.ReadExact(buffer, piece);
     member.Write(buffer, piece);
     done += piece;
@@ -71,8 +72,7 @@ void CopyMember(const TZRQEntry& entry, const std::uint64_t* archive_size, std::
 void ExtractAll() {
   EntryList Entries;
   ReadDirectory(Entries);
-  std::uint64_t size = 0;
-  const std::uint64_t* archive_size = ArchiveFile.Size(size) ? &size : nullptr;
+  const std::optional<std::uint64_t> archive_size = ArchiveFile.Size();
   char buffer[kBlockSize];
   std::string path;
   for (std::size_t index = 0; index < Entries.Count(); ++index) {

@@ -76,8 +76,10 @@ std::uint64_t InputFile::CopyTo(platform::File to, std::uint64_t count) {
   return total;
 }
 
-bool InputFile::Size(std::uint64_t& size) const {
-  return platform::Size(file_, size) == platform::kSuccess;
+std::optional<std::uint64_t> InputFile::Size() const {
+  std::uint64_t size = 0;
+  if (platform::Size(file_, size) != platform::kSuccess) return std::nullopt;
+  return size;
 }
 
 void InputFile::Seek(std::uint32_t offset) {

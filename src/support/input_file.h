@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -47,8 +48,8 @@ class InputFile {
   // Copies up to `count` bytes from the current position into `to` inside the operating
   // system and returns how many; fewer where it can't, and the rest is then to be read.
   std::uint64_t CopyTo(platform::File to, std::uint64_t count);
-  // The file's length; false when the platform can't tell.
-  bool Size(std::uint64_t& size) const;
+  // The file's length; none when the platform can't tell.
+  std::optional<std::uint64_t> Size() const;
 
   void Seek(std::uint32_t offset);
   std::uint64_t Position() const { return position_; }
