@@ -40,13 +40,6 @@ platform::Code WriteOut() {
 }
 
 void Append(const char* text, std::size_t length) {
-  // The common case: the piece fits the buffer without filling it.
-  if (length != 0 && length < kBufferSize - output.used && output.opened &&
-      output.pending == platform::kSuccess) {
-    std::memcpy(output.buffer + output.used, text, length);
-    output.used += length;
-    return;
-  }
   if (!output.opened) Open();
   while (length != 0 && output.pending == platform::kSuccess) {
     const std::size_t room = kBufferSize - output.used;
