@@ -1,6 +1,6 @@
 #include "archive/member_name.h"
 
-#include "support/input_file.h"
+#include "platform/platform.h"
 
 namespace archive {
 namespace {
@@ -34,14 +34,20 @@ bool IsDeviceName(std::string_view component) {
   for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
     if (SameLetters(base, device)) return true;
   }
-  return base.size() == 4 &&
-         (SameLetters(base.substr(0, 3), "COM") || SameLetters(base.substr(0, 3), "LPT")) &&
-         base[3] >= '1' && base[3] <= '9';
+  if (base.size() != 4 ||
+      !(SameLetters(base.substr(0, 3), "COM") || SameLetters(base.substr(0, 3), "LPT"))) {
+    return false;
+  }
+  // Also the superscript digits one to three of code page 1252.
+  const char digit = base[3];
+  return (digit >= '1' && digit <= '9') || digit == '\xB9' || digit == '\xB2' || digit == '\xB3';
 }
 
 bool Unsafe(std::string_view name, bool windows_names) {
   if (!name.empty() && IsSeparator(name[0])) return true;
   if (name.size() >= 2 && name[1] == ':') return true;
+  // Windows reads any other colon as a device's end or a file's alternate stream.
+  if (windows_names && name.find(':') != std::string_view::npos) return true;
   std::size_t start = 0;
   while (start <= name.size()) {
     std::size_t end = start;
@@ -58,7 +64,7 @@ bool Unsafe(std::string_view name, bool windows_names) {
 
 NameCheck CheckMemberName(std::string_view name, bool windows_names) {
   if (Unsafe(name, windows_names)) return NameCheck::kUnsafe;
-  if (name.size() > support::kMaxPath) return NameCheck::kTooLong;
+  if (name.size() > platform::kMaxPath) return NameCheck::kTooLong;
   return NameCheck::kWritable;
 }
 

@@ -17,6 +17,9 @@ constexpr Code kSuccess = 0;
 constexpr Code kSharingViolation = 32;
 constexpr Code kNotSupported = 50;
 
+// The longest path the file layer takes.
+constexpr std::size_t kMaxPath = 259;
+
 // An open file; `value` is the platform's handle, -1 when closed.
 struct File {
   std::intptr_t value = -1;
@@ -35,11 +38,16 @@ Code CreateMember(const std::string& path, File archive, File& file);
 Code Read(File file, void* buffer, std::size_t count, std::size_t& done);
 // One write; `done` may fall short of `count`.
 Code Write(File file, const void* buffer, std::size_t count, std::size_t& done);
+// Writes all `count` bytes, going on after short writes; `done` falls short of `count` only
+// when a write makes no progress.
+Code WriteAll(File file, const void* buffer, std::size_t count, std::size_t& done);
 Code Seek(File file, std::uint32_t offset);
 Code Close(File file);
 // The file's length in bytes.
 Code Size(File file, std::uint64_t& size);
 
+// Whether CopyInside can copy at all here; where it can't, callers need not try.
+extern const bool kCopiesInside;
 // Copies up to `count` bytes from `from` to `to` inside the operating system, from and to
 // their current positions, which both move on by `done`. kNotSupported, or any other
 // failure, before or after part of the bytes: the caller goes on through Read and Write,
@@ -73,6 +81,11 @@ class DirectorySearch {
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// Takes what the process needs later, when memory may be short; called once, first.
+void Start(int argc, char** argv);
+// Ends the process with `status`.
+[[noreturn]] void Exit(int status);
 
 // The parameters after the program's name; empty ones are not counted.
 std::vector<std::string> Parameters();

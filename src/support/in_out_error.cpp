@@ -9,4 +9,10 @@ __attribute__((noinline)) void Check(platform::Code code) {
   }
 }
 
+__attribute__((noinline)) void CheckClose(platform::Code code) {
+  if (code != platform::kSuccess) {
+    throw EInOutError(kCloseRefused, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)));
+  }
+}
+
 }  // namespace support

@@ -26,5 +26,7 @@ class EInOutError {
 
 // The tested operation: raises EInOutError for a non-zero code, blamed on the caller.
 void Check(platform::Code code);
+// The tested close: any refusal is kCloseRefused, whatever the platform's code.
+void CheckClose(platform::Code code);
 
 }  // namespace support

@@ -7,7 +7,7 @@ InputFile::~InputFile() {
 }
 
 bool InputFile::Open(const std::string& path) {
-  if (path.size() > kMaxPath) return false;
+  if (path.size() > platform::kMaxPath) return false;
   platform::File file;
   if (platform::OpenForReading(path, file) != platform::kSuccess) return false;
   file_ = file;
@@ -53,7 +53,7 @@ void InputFile::ReadExactSlow(void* out, std::size_t count) {
 }
 
 std::uint64_t InputFile::CopyTo(platform::File to, std::uint64_t count) {
-  if (count == 0) return 0;
+  if (count == 0 || !platform::kCopiesInside) return 0;
   if (Buffered() != 0) {
     // The platform's position is ahead of ours by what is buffered.
     if (position_ > UINT32_MAX) return 0;
@@ -91,9 +91,9 @@ void InputFile::Seek(std::uint32_t offset) {
 }
 
 void InputFile::Close() {
-  const platform::Code code = platform::Close(file_);
+  const platform::File file = file_;
   file_ = platform::File();
-  Check(code == platform::kSuccess ? code : kCloseRefused);
+  CheckClose(platform::Close(file));
 }
 
 }  // namespace support

@@ -1,5 +1,10 @@
 // A file read as plain bytes: positions, seeks and counts are all in bytes. Reads go
 // through a buffer, so that small reads cost no system call each.
+//
+// The rule the buffer keeps: the system's position in the file is always our position
+// plus what is buffered, and the buffer holds the bytes that follow our position. So a
+// seek to our own position keeps the buffer, and copying inside the system first moves
+// the system's position back by what is buffered.
 #pragma once
 
 #include <cstddef>
@@ -12,9 +17,6 @@
 #include "support/in_out_error.h"
 
 namespace support {
-
-// The longest path the file layer takes.
-constexpr std::size_t kMaxPath = 259;
 
 class InputFile {
  public:

@@ -5,16 +5,9 @@
 namespace support {
 
 platform::Code WriteAll(platform::File file, const void* data, std::size_t length) {
-  const char* from = static_cast<const char*>(data);
-  while (length != 0) {
-    std::size_t done = 0;
-    const platform::Code code = platform::Write(file, from, length, done);
-    if (code != platform::kSuccess) return code;
-    if (done == 0) return kDiskFull;
-    from += done;
-    length -= done;
-  }
-  return platform::kSuccess;
+  std::size_t done = 0;
+  const platform::Code code = platform::WriteAll(file, data, length, done);
+  return code == platform::kSuccess && done != length ? kDiskFull : code;
 }
 
 OutputFile::~OutputFile() {
@@ -40,8 +33,7 @@ void OutputFile::Write(const void* data, std::size_t length) {
 void OutputFile::Close() {
   const platform::File file = file_;
   file_ = platform::File();
-  if (standard_output_) return;
-  Check(platform::Close(file) == platform::kSuccess ? platform::kSuccess : kCloseRefused);
+  if (!standard_output_) CheckClose(platform::Close(file));
 }
 
 }  // namespace support

@@ -8,7 +8,7 @@
 
 namespace support {
 
-// Writes all bytes, going on after short writes; kDiskFull when a write makes no progress.
+// Writes all bytes; kDiskFull when a write makes no progress.
 platform::Code WriteAll(platform::File file, const void* data, std::size_t length);
 
 class OutputFile {

@@ -14,6 +14,9 @@ enum class Stdout {
   kTerminal,  // a pseudo-terminal in raw mode, so the bytes arrive unchanged; collected
   kFull,      // /dev/full: every write fails with ENOSPC
   kClosed,    // descriptor 1 is not open at all
+  // A small non-blocking pipe, as some parents hand over, that is read only once it is full
+  // (or the program has ended). The POSIX runner only.
+  kLateNonBlockingPipe,
 };
 
 // A resource limit set in the child just before the program starts; soft and hard alike.

@@ -68,6 +68,24 @@ TEST(CheckMemberName, ConfinesToTheCurrentFolder) {
       {"xnul", W, W},
       {"con_", W, W},
       {" con", W, W},
+      // Devices spelt with the superscript digits of code page 1252.
+      {"COM\xB9", W, U},
+      {"com\xB2.txt", W, U},
+      {"LPT\xB3 ", W, U},
+      {"sub\\lpt\xB9.a.b", W, U},
+      {"COM\xB4", W, W},
+      {"LPT\xBC", W, W},
+      {"COM\xB9x", W, W},
+      // Any colon on Windows: a device's end or a file's stream.
+      {"NUL:", W, U},
+      {"nul:.txt", W, U},
+      {"COM1:", W, U},
+      {"lpt1:.txt", W, U},
+      {"sub\\con:", W, U},
+      {"ab:s", W, U},
+      {"ok::$DATA", W, U},
+      {"x::$INDEX_ALLOCATION", U, U},
+      {"sub/x:", W, U},
   };
   for (const NameCase& c : cases) {
     EXPECT_EQ(CheckMemberName(c.name, false), c.posix) << "posix: " << c.name;

@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "platform/platform.h"
 
 namespace platform {
@@ -41,13 +39,10 @@ bool IsConsole(File file) {
 }
 
 void WriteStandardError(const char* text, std::size_t length) {
-  while (length != 0) {
-    const ssize_t put = write(STDERR_FILENO, text, length);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;
-    text += put;
-    length -= static_cast<std::size_t>(put);
-  }
+  File file;
+  file.value = STDERR_FILENO;
+  std::size_t done = 0;
+  WriteAll(file, text, length, done);
 }
 
 }  // namespace platform

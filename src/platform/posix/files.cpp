@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,17 @@ bool LockShared(int descriptor) {
   lock.l_type = F_RDLCK;
   lock.l_whence = SEEK_SET;
   return fcntl(descriptor, F_OFD_SETLK, &lock) == 0;
+}
+
+// A parent may hand over standard output or error as a non-blocking pipe: a full one is
+// waited for. Member files are non-blocking on purpose and fail instead.
+bool WaitForRoom(int descriptor, int error) {
+  if (descriptor > STDERR_FILENO || (error != EAGAIN && error != EWOULDBLOCK)) return false;
+  struct pollfd target = {descriptor, POLLOUT, 0};
+  while (poll(&target, 1, -1) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
 }
 
 bool SameFile(const struct stat& mine, File other) {
@@ -99,7 +111,10 @@ Code Write(File file, const void* buffer, std::size_t count, std::size_t& done) 
       done = static_cast<std::size_t>(put);
       return kSuccess;
     }
-    if (errno != EINTR) return LastError();
+    const int error = errno;
+    if (error != EINTR && !WaitForRoom(Descriptor(file), error)) {
+      return posix::FromErrno(error, false);
+    }
   }
 }
 
@@ -117,6 +132,8 @@ Code Size(File file, std::uint64_t& size) {
   size = static_cast<std::uint64_t>(status.st_size);
   return kSuccess;
 }
+
+const bool kCopiesInside = true;
 
 Code CopyInside(File from, File to, std::size_t count, std::size_t& done) {
   if (count > SSIZE_MAX) count = SSIZE_MAX;

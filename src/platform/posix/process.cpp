@@ -1,9 +1,8 @@
-#include "platform/posix/process.h"
-
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -52,18 +51,19 @@ std::uintptr_t LoadAddress() {
   return reinterpret_cast<std::uintptr_t>(&__executable_start);
 }
 
-namespace posix {
-
 void Start(int argc, char** argv) {
   argument_count = argc;
   arguments = argv;
   TakeExecutableName();
-  TakeStandardHandles();
+  posix::TakeStandardHandles();
   // A reader that goes away, or a file size limit, makes a failed write, reported like
   // any other.
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
 }
 
-}  // namespace posix
+void Exit(int status) {
+  std::exit(status);
+}
+
 }  // namespace platform

@@ -10,15 +10,6 @@ namespace {
 constexpr int kWideCapacity = 1024;
 constexpr int kOemCapacity = 2 * kWideCapacity;
 
-void WriteAll(HANDLE handle, const char* text, std::size_t length) {
-  while (length != 0) {
-    DWORD put = 0;
-    if (!WriteFile(handle, text, static_cast<DWORD>(length), &put, nullptr) || put == 0) return;
-    text += put;
-    length -= put;
-  }
-}
-
 }  // namespace
 
 File StandardOutput() {
@@ -46,10 +37,11 @@ void WriteStandardError(const char* text, std::size_t length) {
                                                                kOemCapacity, nullptr, nullptr)
                                          : 0;
   // What cannot be converted still goes out, as it is.
+  std::size_t done = 0;
   if (oem_length > 0) {
-    WriteAll(handle, oem, static_cast<std::size_t>(oem_length));
+    WriteAll(win32::FromHandle(handle), oem, static_cast<std::size_t>(oem_length), done);
   } else {
-    WriteAll(handle, text, length);
+    WriteAll(win32::FromHandle(handle), text, length, done);
   }
 }
 

@@ -1,5 +1,3 @@
-#include "platform/win32/process.h"
-
 #include <windows.h>
 
 #include <cstring>
@@ -52,11 +50,16 @@ std::uintptr_t LoadAddress() {
   return reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr));
 }
 
-namespace win32 {
-
-void Start() {
+// The command line is read from the system, not from the run time's arguments.
+void Start(int, char**) {
+  // Failures such as an empty removable drive come back as codes, not as a dialog box that
+  // would stop an unattended run.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   TakeExecutableName();
 }
 
-}  // namespace win32
+void Exit(int status) {
+  ExitProcess(static_cast<UINT>(status));
+}
+
 }  // namespace platform

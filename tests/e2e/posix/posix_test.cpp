@@ -205,6 +205,27 @@ TABLE(MidRun,
          s.Put(File("sub", "in the way"));
        }});
 
+// A parent may hand over standard output as a non-blocking pipe: a full one is waited for,
+// both by a member written there and by the message lines, and no byte is lost.
+std::vector<zrq::Member> ManyLinesAfterStdout() {
+  std::vector<zrq::Member> members = {{"", Bytes(100000, 5)}};
+  members.insert(members.end(), 300, {"m", ""});
+  return members;
+}
+
+std::string ManyLinesAfterStdoutOut() {
+  std::string lines = Lines({"Extracting from a.zrq ...", "Extracting  @ 1813 (100000 bytes)"});
+  for (int i = 0; i < 300; ++i) lines += Lines({"Extracting m @ 101813 (0 bytes)"});
+  return Bytes(100000, 5) + lines;
+}
+
+TABLE(NonBlockingStdout, {.name = "LateReaderGetsEveryByte",
+                          .setup = {File("a.zrq", Build(ManyLinesAfterStdout()))},
+                          .args = {"a.zrq"},
+                          .out = ManyLinesAfterStdoutOut(),
+                          .made = {File("m", "")},
+                          .stdout_to = Stdout::kLateNonBlockingPipe});
+
 // A real file system that fills up: a small tmpfs over the scratch folder, mounted in a mount
 // namespace of the test process's own, so that nobody else sees it.
 std::string EnterOwnMountNamespace() {

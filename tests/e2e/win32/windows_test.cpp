@@ -271,27 +271,88 @@ TEST(WindowsSearch, VisitsHiddenSystemAndReadOnlyFilesButNoFolders) {
   for (const auto& file : files) EXPECT_EQ(scratch.Get(file.name + std::string(".out")), "x");
 }
 
-TEST(WindowsNames, DevicesAndDotsAndSpacesAreSkipped) {
+// Runs an archive of `members` in which only "ok" and "sub\\ok" are safe: every other
+// member is skipped, and nothing but those two files is made.
+void ExpectOnlySafeNamesWritten(const std::vector<zrq::Member>& members) {
   Scratch scratch;
   fs::create_directory(scratch.Path() / "sub");
-  const std::vector<zrq::Member> members = {
-      {"nul", "1"},         {"sub\\Con.txt", "22"}, {"COM1.dat", "333"}, {"... ", "4444"},
-      {"sub\\.. \\x", "5"}, {"conout$", "6"},       {"ok", "ok!"},
-  };
   scratch.Put("a.zrq", zrq::Build(members));
   const process::Result result = scratch.Run({"a.zrq"});
   std::string expected = "Extracting from a.zrq ...\r\n";
   std::uint32_t offset = 8;
   for (const zrq::Member& member : members) offset += member.name.size() + 5;
   for (const zrq::Member& member : members) {
-    expected += member.name == "ok" ? "Extracting ok @ " + std::to_string(offset) + " (3 bytes)\r\n"
-                                    : "Skipping " + member.name + " (unsafe name)\r\n";
+    const bool safe = member.name == "ok" || member.name == "sub\\ok";
+    expected += safe ? "Extracting " + member.name + " @ " + std::to_string(offset) + " (" +
+                           std::to_string(member.data.size()) + " bytes)\r\n"
+                     : "Skipping " + member.name + " (unsafe name)\r\n";
     offset += member.data.size();
   }
   EXPECT_EQ(result.out, expected);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(scratch.Get("ok"), "ok!");
+  std::vector<std::string> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(scratch.Path())) {
+    tree.push_back(fs::relative(entry.path(), scratch.Path()).string());
+  }
+  std::sort(tree.begin(), tree.end());
+  EXPECT_EQ(tree, (std::vector<std::string>{"a.zrq", "ok", "sub", "sub\\ok"}));
+}
+
+TEST(WindowsNames, DevicesAndDotsAndSpacesAreSkipped) {
+  ExpectOnlySafeNamesWritten({
+      {"nul", "1"},
+      {"sub\\Con.txt", "22"},
+      {"COM1.dat", "333"},
+      {"... ", "4444"},
+      {"sub\\.. \\x", "5"},
+      {"conout$", "6"},
+      {"ok", "ok!"},
+      {"sub\\ok", "7"},
+  });
+}
+
+// Under Wine the prefix's ports are plain files (scripts/wine-prefix.sh); a name that
+// reached a device would leave its bytes there.
+std::vector<fs::path> WinePortFiles() {
+  std::vector<fs::path> files;
+  for (const char* kind : {"com", "lpt"}) {
+    for (int n = 1; n <= 9; ++n) {
+      files.push_back(fs::path("Z:" UNZRQ_WINE_DEVICES) / (kind + std::to_string(n)));
+    }
+  }
+  return files;
+}
+
+bool UnderWine() {
+  return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+TEST(WindowsNames, ColonsAndSuperscriptDevicesReachNoDeviceOrStream) {
+  if (!UnderWine()) GTEST_SKIP() << "the ports are checked only in a Wine prefix";
+  for (const fs::path& port : WinePortFiles()) {
+    ASSERT_TRUE(fs::is_regular_file(port)) << port << ": run scripts/wine-prefix.sh first";
+    ASSERT_EQ(fs::file_size(port), 0u) << port;
+  }
+  ExpectOnlySafeNamesWritten({
+      {"NUL:", "1"},
+      {"nul:.txt", "22"},
+      {"COM1:", "333"},
+      {"lpt1:.txt", "4444"},
+      {"sub\\con:", "5"},
+      {"CON:", "66"},
+      {"ok", "ok!"},
+      {"ab:s", "777"},
+      {"ok::$DATA", "8"},
+      {"x::$INDEX_ALLOCATION", "9"},
+      {"COM\xB9", "10"},
+      {"com\xB2.txt", "11"},
+      {"LPT\xB3 ", "12"},
+      {"sub\\lpt\xB9.a", "13"},
+      {"sub\\ok", "14"},
+  });
+  for (const fs::path& port : WinePortFiles()) EXPECT_EQ(fs::file_size(port), 0u) << port;
 }
 
 // The archive is sparse: only its directory and the member's byte take room.

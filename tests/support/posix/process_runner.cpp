@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -88,6 +89,27 @@ void Collect(int out_fd, std::string& out, int err_fd, std::string& err, const O
   }
 }
 
+// The smallest pipe there is, with its write end non-blocking; returns its capacity.
+int MakeSmallNonBlockingPipe(Descriptor& read_end, Descriptor& write_end) {
+  MakePipe(read_end, write_end);
+  const int capacity = Checked(fcntl(write_end.fd, F_SETPIPE_SZ, 4096), "F_SETPIPE_SZ");
+  Checked(fcntl(write_end.fd, F_SETFL, O_NONBLOCK), "F_SETFL");
+  return capacity;
+}
+
+// A reader that comes late: nothing is read until the pipe is full or the child has ended.
+void WaitUntilFull(int read_fd, int capacity, pid_t child) {
+  for (;;) {
+    int held = 0;
+    Checked(ioctl(read_fd, FIONREAD, &held), "FIONREAD");
+    if (held >= capacity) return;
+    siginfo_t info = {};
+    Checked(waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT), "waitid");
+    if (info.si_pid == child) return;
+    usleep(1000);
+  }
+}
+
 [[noreturn]] void Die(const char* what) {
   (void)!write(STDERR_FILENO, what, std::strlen(what));
   _exit(127);
@@ -132,9 +154,13 @@ Result Run(const std::string& program, const std::vector<std::string>& args,
   Descriptor null_in(Checked(open("/dev/null", O_RDONLY | O_CLOEXEC), "open /dev/null"));
   Descriptor out_read, out_write, err_read, err_write;
   MakePipe(err_read, err_write);
+  int capacity = 0;
   switch (options.stdout_to) {
     case Stdout::kPipe:
       MakePipe(out_read, out_write);
+      break;
+    case Stdout::kLateNonBlockingPipe:
+      capacity = MakeSmallNonBlockingPipe(out_read, out_write);
       break;
     case Stdout::kTerminal:
       OpenTerminal(out_read, out_write);
@@ -152,6 +178,9 @@ Result Run(const std::string& program, const std::vector<std::string>& args,
   out_write.Reset();
   err_write.Reset();
 
+  if (options.stdout_to == Stdout::kLateNonBlockingPipe) {
+    WaitUntilFull(out_read.fd, capacity, child);
+  }
   Result result;
   Collect(out_read.fd, result.out, err_read.fd, result.err, options);
   int status = 0;
