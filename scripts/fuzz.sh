@@ -10,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 build="$root/build-fuzz"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DUNZRQ_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+  -DUNZRQ_FUZZ=ON -DUNZRQ_WERROR=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target extract_fuzzer
 fuzzer="$build/fuzz/extract_fuzzer"
 # The fuzzer works in scratch folders of its own, so every path it is given is absolute.

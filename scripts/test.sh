@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Builds and runs every test suite: native with g++ and clang, the same suites under
-# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzzing run, then each further
-# stage whose tools are present. Fails when any test fails.
+# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzzing run and the 32-bit Windows
+# build under Wine. Installs what it needs first.
+# Fails when any test fails. UNZRQ_SKIP_WINDOWS=1 leaves the Windows stage out, and says so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+skip_windows="${UNZRQ_SKIP_WINDOWS:-0}"
+if [ "$skip_windows" = 1 ]; then scripts/install-deps.sh; else scripts/install-deps.sh windows; fi
 
 jobs=$(nproc)
 native() {  # name, extra cmake arguments...
   local dir="build-test-$1"; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  # Warnings are errors here, and the test and benchmark libraries must be found.
+  cmake -S . -B "$dir" -G Ninja -DUNZRQ_WERROR=ON -DCMAKE_REQUIRE_FIND_PACKAGE_GTest=ON \
+    -DCMAKE_REQUIRE_FIND_PACKAGE_benchmark=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  (cd "$dir" && ctest -j "$jobs" --output-on-failure)
+  (cd "$dir" && ctest -j "$jobs" --output-on-failure --no-tests=error)
 }
 
 echo "== native build, g++"
@@ -25,25 +29,23 @@ UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== fuzzing, 60 s"
 scripts/fuzz.sh 60
 
-# The 32-bit Windows build, cross-compiled and run under Wine.
-windows_tools=(i686-w64-mingw32-g++-posix wine wineserver)
-missing=()
-for tool in "${windows_tools[@]}"; do command -v "$tool" >/dev/null || missing+=("$tool"); done
-if [ ${#missing[@]} -ne 0 ]; then
-  echo "== skipping the Windows stage: ${missing[*]} not found" \
-    "(scripts/install-deps.sh windows installs them)"
+if [ "$skip_windows" = 1 ]; then
+  echo "== skipping the Windows stage (UNZRQ_SKIP_WINDOWS=1)"
   exit 0
 fi
 
 echo "== Windows build, mingw-w64 i686 under Wine"
 dir="$PWD/build-test-win"
-cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-i686.cmake >/dev/null
+cmake -S . -B "$dir" -G Ninja -DUNZRQ_WERROR=ON \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-i686.cmake >/dev/null
 cmake --build "$dir" -j "$jobs"
-# One wineserver for the whole run, so that no case waits for a fresh one; the prefix is
-# made before the cases start in parallel. The same prefix as the build's emulator uses.
+# The same prefix as the build's emulator uses, made and with its ports pointed at plain
+# files before any case runs; then one wineserver for the whole run, so that no case waits
+# for a fresh one.
+scripts/wine-prefix.sh "$dir/wine"
 export WINEPREFIX="$dir/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-mkdir -p "$WINEPREFIX"
 wineserver -p
+# Its services start here, not under a case whose output they would hold open.
+wine wineboot >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true' EXIT
-wine wineboot --init >/dev/null 2>&1
-(cd "$dir" && ctest -j "$jobs" --output-on-failure)
+(cd "$dir" && ctest -j "$jobs" --output-on-failure --no-tests=error)
