@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The manual page renders without a warning and has every section a reader looks for.
+# Usage: man_page_test.sh PAGE
+set -euo pipefail
+page="$1"
+if ! command -v man >/dev/null; then
+  echo "man is not installed (scripts/install-deps.sh installs it)" >&2
+  exit 77
+fi
+warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)"
+if [ -n "$warnings" ]; then
+  echo "man warns about $page:" >&2
+  echo "$warnings" >&2
+  exit 1
+fi
+rendered="$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null)"
+for section in NAME SYNOPSIS DESCRIPTION OUTPUT "EXIT STATUS" DIAGNOSTICS SECURITY EXAMPLES \
+  "SEE ALSO"; do
+  if ! grep -qx "$section" <<<"$rendered"; then
+    echo "$page has no $section section" >&2
+    exit 1
+  fi
+done
