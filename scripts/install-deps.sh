@@ -6,9 +6,10 @@ set -euo pipefail
 need=()
 want() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed' || need+=("$1"); }
 
-# libclang-rt-14-dev: the fuzzer and sanitizer run-time libraries of clang.
+# libclang-rt-14-dev: the fuzzer and sanitizer run-time libraries of clang. lintian, man-db
+# and unzip: scripts/check-packages.sh, which checks the .deb, the man page and the .zip.
 for package in g++ clang libclang-rt-14-dev cmake ninja-build googletest libgtest-dev \
-  libbenchmark-dev; do
+  libbenchmark-dev lintian man-db unzip; do
   want "$package"
 done
 

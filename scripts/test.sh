@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test suite: native with g++ and clang, the same suites under
-# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzzing run and the 32-bit Windows
-# build under Wine. Installs what it needs first.
+# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzzing run, the 32-bit Windows
+# build under Wine, and the packages as a user receives them. Installs what it needs first.
 # Fails when any test fails. UNZRQ_SKIP_WINDOWS=1 leaves the Windows stage out, and says so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,7 +30,9 @@ echo "== fuzzing, 60 s"
 scripts/fuzz.sh 60
 
 if [ "$skip_windows" = 1 ]; then
-  echo "== skipping the Windows stage (UNZRQ_SKIP_WINDOWS=1)"
+  echo "== skipping the Windows stage and the Windows package (UNZRQ_SKIP_WINDOWS=1)"
+  echo "== packages"
+  scripts/check-packages.sh "$PWD/build-test-gcc"
   exit 0
 fi
 
@@ -49,3 +51,6 @@ wineserver -p
 wine wineboot >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true' EXIT
 (cd "$dir" && ctest -j "$jobs" --output-on-failure --no-tests=error)
+
+echo "== packages"
+scripts/check-packages.sh "$PWD/build-test-gcc" "$dir"
