@@ -29,28 +29,32 @@ UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== fuzzing, 60 s"
 scripts/fuzz.sh 60
 
+# The 32-bit Windows build, cross-compiled and run under Wine; its zip is checked below.
+windows() {
+  echo "== Windows build, mingw-w64 i686 under Wine"
+  local dir="$1"
+  cmake -S . -B "$dir" -G Ninja -DUNZRQ_WERROR=ON \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-i686.cmake >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  # The same prefix as the build's emulator uses, made and with its ports pointed at plain
+  # files before any case runs; then one wineserver for the whole run, so that no case
+  # waits for a fresh one.
+  scripts/wine-prefix.sh "$dir/wine"
+  export WINEPREFIX="$dir/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  wineserver -p
+  # Its services start here, not under a case whose output they would hold open.
+  wine wineboot >/dev/null 2>&1
+  trap 'wineserver -k 2>/dev/null || true' EXIT
+  (cd "$dir" && ctest -j "$jobs" --output-on-failure --no-tests=error)
+}
+
+package_builds=("$PWD/build-test-gcc")
 if [ "$skip_windows" = 1 ]; then
   echo "== skipping the Windows stage and the Windows package (UNZRQ_SKIP_WINDOWS=1)"
-  echo "== packages"
-  scripts/check-packages.sh "$PWD/build-test-gcc"
-  exit 0
+else
+  package_builds+=("$PWD/build-test-win")
+  windows "${package_builds[1]}"
 fi
 
-echo "== Windows build, mingw-w64 i686 under Wine"
-dir="$PWD/build-test-win"
-cmake -S . -B "$dir" -G Ninja -DUNZRQ_WERROR=ON \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-i686.cmake >/dev/null
-cmake --build "$dir" -j "$jobs"
-# The same prefix as the build's emulator uses, made and with its ports pointed at plain
-# files before any case runs; then one wineserver for the whole run, so that no case waits
-# for a fresh one.
-scripts/wine-prefix.sh "$dir/wine"
-export WINEPREFIX="$dir/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wineserver -p
-# Its services start here, not under a case whose output they would hold open.
-wine wineboot >/dev/null 2>&1
-trap 'wineserver -k 2>/dev/null || true' EXIT
-(cd "$dir" && ctest -j "$jobs" --output-on-failure --no-tests=error)
-
 echo "== packages"
-scripts/check-packages.sh "$PWD/build-test-gcc" "$dir"
+scripts/check-packages.sh "${package_builds[@]}"
