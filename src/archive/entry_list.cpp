@@ -1,6 +1,8 @@
 #include "archive/entry_list.h"
 
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace archive {
 namespace {
@@ -22,6 +24,9 @@ void EntryList::BeginEntry() {
 void EntryList::Reserve(std::size_t length) {
   if (static_cast<std::size_t>(block_end_ - used_) >= length) return;
   const std::size_t name_length = static_cast<std::size_t>(used_ - name_);
+  // A name half the address space long would wrap the doubling below; no such block
+  // could be had anyway.
+  if (name_length > SIZE_MAX / 2 || length > SIZE_MAX / 2 - name_length) throw std::bad_alloc();
   const std::size_t wanted = name_length + length;
   const std::size_t size = wanted > kBlockSize ? wanted * 2 : kBlockSize;
   std::unique_ptr<char[]> block(

@@ -20,7 +20,6 @@ struct TZRQEntry {
 class EntryList {
  public:
   void Clear();
-  bool Empty() const { return entries_.empty(); }
   std::size_t Count() const { return entries_.size(); }
   const TZRQEntry& operator[](std::size_t index) const { return entries_[index]; }
 

@@ -17,7 +17,7 @@ namespace {
 constexpr std::uint32_t kBlockSize = 32768;
 
 bool Skipped(const TZRQEntry& entry) {
-  const NameCheck check = CheckMemberName(entry.Name, platform::kWindowsNames);
+  const NameCheck check = CheckMemberName(entry.Name);
   if (check == NameCheck::kWritable) return false;
   support::MessageLine()
       .Add("Skipping ")

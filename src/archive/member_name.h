@@ -6,9 +6,8 @@ namespace archive {
 
 enum class NameCheck { kWritable, kUnsafe, kTooLong };
 
-// Whether a member may be written under its name: only inside the current folder. With
-// `windows_names`, also never through a name that Windows would shorten to "." or "..",
-// or read as a device or a file's stream.
-NameCheck CheckMemberName(std::string_view name, bool windows_names);
+// Whether a member may be written under its name: only inside the current folder, and never
+// through a name that the platform would read as a device, a file's stream, "." or "..".
+NameCheck CheckMemberName(std::string_view name);
 
 }  // namespace archive

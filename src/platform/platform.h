@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -14,6 +15,7 @@ namespace platform {
 using Code = std::uint32_t;
 
 constexpr Code kSuccess = 0;
+constexpr Code kAccessDenied = 5;
 constexpr Code kSharingViolation = 32;
 constexpr Code kNotSupported = 50;
 
@@ -46,8 +48,6 @@ Code Close(File file);
 // The file's length in bytes.
 Code Size(File file, std::uint64_t& size);
 
-// Whether CopyInside can copy at all here; where it can't, callers need not try.
-extern const bool kCopiesInside;
 // Copies up to `count` bytes from `from` to `to` inside the operating system, from and to
 // their current positions, which both move on by `done`. kNotSupported, or any other
 // failure, before or after part of the bytes: the caller goes on through Read and Write,
@@ -62,9 +62,13 @@ void WriteStandardError(const char* text, std::size_t length);
 
 // The characters after which a pattern's folder part ends.
 extern const char* const kPathSeparators;
-// Whether member names must also keep clear of what Windows does to names: it drops
-// trailing dots and spaces and opens device names in any folder.
+// Whether member names must also keep clear of what Windows does to names: a colon
+// anywhere ends a device's name or opens a file's alternate stream, and trailing dots and
+// spaces are dropped, so that a name part made of them means "." or "..".
 extern const bool kWindowsNames;
+// Whether the platform opens a device, in any folder, for this part of a path (never on
+// POSIX). Judged on the part as the file layer will read it.
+bool OpensDevice(std::string_view part);
 
 // Wildcard search for files (never folders) matching a pattern.
 class DirectorySearch {

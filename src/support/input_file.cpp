@@ -53,10 +53,10 @@ void InputFile::ReadExactSlow(void* out, std::size_t count) {
 }
 
 std::uint64_t InputFile::CopyTo(platform::File to, std::uint64_t count) {
-  if (count == 0 || !platform::kCopiesInside) return 0;
+  if (count == 0) return 0;
   if (Buffered() != 0) {
-    // The platform's position is ahead of ours by what is buffered.
-    if (position_ > UINT32_MAX) return 0;
+    // The platform's position is ahead of ours by what is buffered; ours is where the last
+    // seek put it, so it fits the seek.
     Check(platform::Seek(file_, static_cast<std::uint32_t>(position_)));
     begin_ = end_ = 0;
   }

@@ -36,7 +36,7 @@ platform::Code WriteOut() {
   const std::size_t used = output.used;
   output.used = 0;
   if (used == 0 || !output.file.IsOpen()) return platform::kSuccess;
-  return WriteAll(output.file, output.buffer, used);
+  return WriteAllOrDiskFull(output.file, output.buffer, used);
 }
 
 void Append(const char* text, std::size_t length) {

@@ -4,7 +4,7 @@
 
 namespace support {
 
-platform::Code WriteAll(platform::File file, const void* data, std::size_t length) {
+platform::Code WriteAllOrDiskFull(platform::File file, const void* data, std::size_t length) {
   std::size_t done = 0;
   const platform::Code code = platform::WriteAll(file, data, length, done);
   return code == platform::kSuccess && done != length ? kDiskFull : code;
@@ -27,7 +27,7 @@ void OutputFile::Create(const std::string& path, platform::File archive) {
 }
 
 void OutputFile::Write(const void* data, std::size_t length) {
-  Check(WriteAll(file_, data, length));
+  Check(WriteAllOrDiskFull(file_, data, length));
 }
 
 void OutputFile::Close() {

@@ -9,7 +9,7 @@
 namespace support {
 
 // Writes all bytes; kDiskFull when a write makes no progress.
-platform::Code WriteAll(platform::File file, const void* data, std::size_t length);
+platform::Code WriteAllOrDiskFull(platform::File file, const void* data, std::size_t length);
 
 class OutputFile {
  public:

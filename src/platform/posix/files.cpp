@@ -35,7 +35,7 @@ bool LockShared(int descriptor) {
 }
 
 // A parent may hand over standard output or error as a non-blocking pipe: a full one is
-// waited for. Member files are non-blocking on purpose and fail instead.
+// waited for. Member files are plain files, which never return EAGAIN.
 bool WaitForRoom(int descriptor, int error) {
   if (descriptor > STDERR_FILENO || (error != EAGAIN && error != EWOULDBLOCK)) return false;
   struct pollfd target = {descriptor, POLLOUT, 0};
@@ -59,7 +59,7 @@ Code OpenForReading(const std::string& path, File& file) {
   if (descriptor < 0) return LastError();
   struct stat status;
   if (fstat(descriptor, &status) != 0) return Fail(descriptor, LastError());
-  if (!S_ISREG(status.st_mode)) return Fail(descriptor, 5);
+  if (!S_ISREG(status.st_mode)) return Fail(descriptor, kAccessDenied);
   if (!LockShared(descriptor)) return Fail(descriptor, kSharingViolation);
   file.value = descriptor;
   return kSuccess;
@@ -78,15 +78,17 @@ Code CreateMember(const std::string& path, File archive, File& file) {
     file.value = descriptor;
     return kSuccess;
   }
+  // Only a plain file takes a member: bytes sent into a FIFO or a device would be lost.
+  // Looked at before the open, since opening some devices already does something.
+  struct stat status;
+  if (stat(native, &status) == 0 && !S_ISREG(status.st_mode)) return kAccessDenied;
   // Not truncated yet: the name may turn out to be the open archive.
   descriptor = open(native, kFlags, 0666);
   if (descriptor < 0) return LastError(true);
-  struct stat status;
   if (fstat(descriptor, &status) != 0) return Fail(descriptor, LastError());
+  if (!S_ISREG(status.st_mode)) return Fail(descriptor, kAccessDenied);
   if (SameFile(status, archive)) return Fail(descriptor, kSharingViolation);
-  if (S_ISREG(status.st_mode) && ftruncate(descriptor, 0) != 0) {
-    return Fail(descriptor, LastError());
-  }
+  if (ftruncate(descriptor, 0) != 0) return Fail(descriptor, LastError());
   file.value = descriptor;
   return kSuccess;
 }
@@ -132,8 +134,6 @@ Code Size(File file, std::uint64_t& size) {
   size = static_cast<std::uint64_t>(status.st_size);
   return kSuccess;
 }
-
-const bool kCopiesInside = true;
 
 Code CopyInside(File from, File to, std::size_t count, std::size_t& done) {
   if (count > SSIZE_MAX) count = SSIZE_MAX;

@@ -35,6 +35,10 @@ void TakeExecutableName() {
 const char* const kPathSeparators = "/";
 const bool kWindowsNames = false;
 
+bool OpensDevice(std::string_view) {
+  return false;
+}
+
 std::vector<std::string> Parameters() {
   std::vector<std::string> parameters;
   for (int i = 1; i < argument_count; ++i) {

@@ -13,8 +13,6 @@ Code Size(File file, std::uint64_t& size) {
 }
 
 // No copy inside the system pays off here yet: members go through the block loop.
-const bool kCopiesInside = false;
-
 Code CopyInside(File, File, std::size_t, std::size_t& done) {
   done = 0;
   return kNotSupported;

@@ -53,8 +53,8 @@ std::uintptr_t LoadAddress() {
 // The command line is read from the system, not from the run time's arguments.
 void Start(int, char**) {
   // Failures such as an empty removable drive come back as codes, not as a dialog box that
-  // would stop an unattended run.
-  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  // would stop an unattended run. What the parent chose stays.
+  SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   TakeExecutableName();
 }
 

@@ -21,14 +21,6 @@ std::string ReadAll(const std::string& path) {
   return content.str();
 }
 
-// The kernel does not copy into a device; the block loop meets the full one.
-TABLE(KernelCopyRefused,
-      {.name = "DeviceFull",
-       .setup = {Symlink("full", "/dev/full"), File("a.zrq", Build({{"full", Bytes(32768, 5)}}))},
-       .args = {"a.zrq"},
-       .out = Lines({"Extracting from a.zrq ...", "Extracting full @ 17 (32768 bytes)"}),
-       .failure = kDiskFull});
-
 // A member cut short by the end of the archive keeps the whole blocks before the short one,
 // whichever way its bytes go: copied by the kernel, through the block loop because the
 // archive lies on another filesystem (which the kernel refuses to copy across), or to

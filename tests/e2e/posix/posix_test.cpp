@@ -104,6 +104,23 @@ TABLE(PosixCreationFails,
        .args = {"a.zrq"},
        .out = Lines({"Extracting from a.zrq ...", "Extracting s @ 14 (11 bytes)"}),
        .failure = kSharing},
+      // Only a plain file takes a member; nothing reaches a FIFO or a device, nor a file
+      // after it.
+      {.name = "Fifo",
+       .setup = {Fifo("ff"), File("a.zrq", Build({{"ff", "x"}, {"after", "y"}}))},
+       .args = {"a.zrq"},
+       .out = Lines({"Extracting from a.zrq ...", "Extracting ff @ 25 (1 bytes)"}),
+       .failure = kDenied},
+      {.name = "LinkToDevNull",
+       .setup = {Symlink("dn", "/dev/null"), File("a.zrq", Build({{"dn", "x"}}))},
+       .args = {"a.zrq"},
+       .out = Lines({"Extracting from a.zrq ...", "Extracting dn @ 15 (1 bytes)"}),
+       .failure = kDenied},
+      {.name = "LinkToDevFull",
+       .setup = {Symlink("full", "/dev/full"), File("a.zrq", Build({{"full", Bytes(32768, 5)}}))},
+       .args = {"a.zrq"},
+       .out = Lines({"Extracting from a.zrq ...", "Extracting full @ 17 (32768 bytes)"}),
+       .failure = kDenied},
       {.name = "TooManyOpenFiles",
        .setup = {File("a.zrq", Build({{"m", "x"}}))},
        .args = {"a.zrq"},
@@ -112,11 +129,6 @@ TABLE(PosixCreationFails,
        .limits = {{RLIMIT_NOFILE, 4}}});
 
 TABLE(PosixWriteFails,
-      {.name = "DeviceFull",
-       .setup = {Symlink("full", "/dev/full"), File("a.zrq", Build({{"full", "x"}}))},
-       .args = {"a.zrq"},
-       .out = Lines({"Extracting from a.zrq ...", "Extracting full @ 17 (1 bytes)"}),
-       .failure = kDiskFull},
       // The write that reaches the limit puts what fits; the next one is refused.
       {.name = "FileSizeLimit",
        .setup = {File("a.zrq", Build({{"first", Bytes(1000, 6)}, {"big", Bytes(65536, 5)}}))},
@@ -279,6 +291,9 @@ class Memory : public testing::TestWithParam<MemoryCase> {};
 TEST_P(Memory, ExhaustedMemoryIsReported) {
 #ifdef UNZRQ_ADDRESS_SANITIZER
   GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit allows";
+#endif
+#ifdef UNZRQ_EMULATED
+  GTEST_SKIP() << "qemu-user ignores address-space limits";
 #endif
   RunCase({.args = {"a.zrq"},
            .out = Lines({"Extracting from a.zrq ..."}),

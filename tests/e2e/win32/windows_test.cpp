@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ansi_text.h"
 #include "e2e.h"
 #include "raw_command_line.h"
 
@@ -346,12 +348,78 @@ TEST(WindowsNames, ColonsAndSuperscriptDevicesReachNoDeviceOrStream) {
       {"ab:s", "777"},
       {"ok::$DATA", "8"},
       {"x::$INDEX_ALLOCATION", "9"},
-      {"COM\xB9", "10"},
-      {"com\xB2.txt", "11"},
-      {"LPT\xB3 ", "12"},
-      {"sub\\lpt\xB9.a", "13"},
       {"sub\\ok", "14"},
   });
+  for (const fs::path& port : WinePortFiles()) EXPECT_EQ(fs::file_size(port), 0u) << port;
+}
+
+// The names in a folder, as the ANSI functions (and so unzrq) spell them.
+std::vector<std::string> AnsiNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  const HANDLE search = FindFirstFileA((folder.string() + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = found.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A port's name ends in a superscript one, two or three in whatever bytes the ANSI code page
+// has for it, and the bytes that spell a superscript in code page 1252 are plain letters
+// where they mean something else. ctest runs this in code pages 949 and 1250 as well
+// (UNZRQ_CODE_PAGE says which, and the locale that gives it must exist).
+TEST(WindowsNames, DevicesAreJudgedInTheAnsiCodePage) {
+  if (!UnderWine()) GTEST_SKIP() << "the ports are checked only in a Wine prefix";
+  if (const char* wanted = std::getenv("UNZRQ_CODE_PAGE")) {
+    ASSERT_EQ(std::to_string(GetACP()), wanted)
+        << "no locale with this code page: scripts/install-deps.sh windows makes them";
+  }
+  std::vector<zrq::Member> members;
+  std::vector<bool> devices;
+  int spelt = 0;
+  for (const wchar_t* name : {L"COM\u00B9", L"lpt\u00B2.txt", L"Com\u00B3 "}) {
+    std::string ansi;
+    if (!ansi::FromWide(name, ansi)) continue;
+    members.push_back({ansi, std::string(++spelt, 'd')});
+    devices.push_back(true);
+  }
+  // 0xB9 as a letter of its own: "COM" with it is a plain name unless it is the superscript.
+  wchar_t b9 = 0;
+  if (!IsDBCSLeadByte(0xB9) && MultiByteToWideChar(CP_ACP, 0, "\xB9", 1, &b9, 1) == 1) {
+    members.push_back({"COM\xB9", "plain"});
+    devices.push_back(b9 == L'\u00B9');
+  }
+  members.push_back({"ok", "ok!"});
+  devices.push_back(false);
+  ASSERT_GE(members.size(), 2u) << "code page " << GetACP() << " tests nothing here";
+
+  Scratch scratch;
+  scratch.Put("a.zrq", zrq::Build(members));
+  const process::Result result = scratch.Run({"a.zrq"});
+  std::string expected = "Extracting from a.zrq ...\r\n";
+  std::vector<std::string> made = {"a.zrq"};
+  std::uint32_t offset = 8;
+  for (const zrq::Member& member : members) offset += member.name.size() + 5;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const zrq::Member& member = members[i];
+    if (devices[i]) {
+      expected += "Skipping " + member.name + " (unsafe name)\r\n";
+    } else {
+      expected += "Extracting " + member.name + " @ " + std::to_string(offset) + " (" +
+                  std::to_string(member.data.size()) + " bytes)\r\n";
+      made.push_back(member.name);
+    }
+    offset += member.data.size();
+  }
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(result.out, expected) << "code page " << GetACP();
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(AnsiNames(scratch.Path()), made);
   for (const fs::path& port : WinePortFiles()) EXPECT_EQ(fs::file_size(port), 0u) << port;
 }
 
