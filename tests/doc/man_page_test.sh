@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The manual page renders without a warning and has every section a reader looks for.
-# Usage: man_page_test.sh PAGE
+# The manual page carries the project's version, renders without a warning and has every
+# section a reader looks for. Usage: man_page_test.sh PAGE VERSION
 set -euo pipefail
-page="$1"
-if ! command -v man >/dev/null; then
-  echo "man is not installed (scripts/install-deps.sh installs it)" >&2
-  exit 77
+page="$1" version="$2"
+if ! head -n 1 "$page" | grep -qE "^\.TH UNZRQ 1 [0-9-]+ \"unzrq ${version//./\\.}\" "; then
+  echo "$page: the .TH line does not name version $version: $(head -n 1 "$page")" >&2
+  exit 1
 fi
 warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)"
 if [ -n "$warnings" ]; then
