@@ -15,6 +15,11 @@
 #include <cstring>
 #include <stdexcept>
 
+// The command that a cross build's programs run under; empty in a native build.
+#ifndef UNZRQ_EMULATOR
+#define UNZRQ_EMULATOR
+#endif
+
 namespace process {
 namespace {
 
@@ -145,7 +150,8 @@ void WaitUntilFull(int read_fd, int capacity, pid_t child) {
 
 Result Run(const std::string& program, const std::vector<std::string>& args,
            const Options& options) {
-  std::vector<std::string> strings{program};
+  std::vector<std::string> strings{UNZRQ_EMULATOR};
+  strings.push_back(program);
   strings.insert(strings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& s : strings) argv.push_back(s.data());

@@ -1,0 +1,21 @@
+# Cross-builds for Linux on another CPU with Debian's cross compilers and runs what it
+# builds under qemu-user. Included by the file of each CPU, which names the CPU as Debian's
+# triplet and qemu-user do.
+set(CMAKE_SYSTEM_NAME Linux)
+
+set(UNZRQ_TRIPLET ${CMAKE_SYSTEM_PROCESSOR}-linux-gnu)
+set(CMAKE_C_COMPILER ${UNZRQ_TRIPLET}-gcc)
+set(CMAKE_CXX_COMPILER ${UNZRQ_TRIPLET}-g++)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${UNZRQ_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# The target's dynamic loader and libraries come from the cross packages' root. No
+# binfmt_misc is needed: the end-to-end tests start the program under the same command.
+find_program(UNZRQ_QEMU qemu-${CMAKE_SYSTEM_PROCESSOR})
+if(UNZRQ_QEMU)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${UNZRQ_QEMU} -L /usr/${UNZRQ_TRIPLET})
+endif()
