@@ -19,10 +19,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Only the system's own DLLs at run time.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Every program built here runs under Wine, in a prefix of its own inside the build folder.
+# Every program built here runs under Wine, in a 32-bit prefix of its own inside the build
+# folder (scripts/wine-prefix.sh makes it); with wine64 installed, a prefix Wine made by
+# itself would be 64-bit.
 find_program(UNZRQ_WINE wine)
 if(UNZRQ_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR
-      ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all
+      ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEARCH=win32 WINEDEBUG=-all
       WINEDLLOVERRIDES=mscoree,mshtml= ${UNZRQ_WINE})
 endif()
