@@ -1,27 +1,61 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, from Debian's packages, when it is missing.
-# Usage: scripts/install-deps.sh [windows]
+# Usage: scripts/install-deps.sh [foreign] [windows]
 set -euo pipefail
 
+sudo_cmd=""; [ "$(id -u)" -eq 0 ] || sudo_cmd=sudo
 need=()
-want() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed' || need+=("$1"); }
+locales=()  # made with localedef
+bare=()  # installed without the packages they recommend
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+want() { installed "$1" || need+=("$1"); }
+# Packages of another Debian architecture become installable once dpkg knows it.
+architecture() {
+  dpkg --print-foreign-architectures | grep -qx "$1" || $sudo_cmd dpkg --add-architecture "$1"
+}
 
-# libclang-rt-14-dev: the fuzzer and sanitizer run-time libraries of clang. lintian, man-db
-# and unzip: scripts/check-packages.sh, which checks the .deb, the man page and the .zip.
+# libclang-rt-14-dev: the fuzzer and sanitizer run-time libraries of clang. dpkg-dev:
+# dpkg-shlibdeps, which finds what the .deb depends on. lintian, man-db, file and unzip:
+# scripts/check-packages.sh, which checks the packages and the man page.
 for package in g++ clang libclang-rt-14-dev cmake ninja-build googletest libgtest-dev \
-  libbenchmark-dev lintian man-db unzip; do
+  libbenchmark-dev dpkg-dev lintian man-db file unzip; do
   want "$package"
 done
+# hardening-check, for check-packages.sh too; devscripts recommends far more than it.
+installed devscripts || bare+=(devscripts)
 
-if [ "${1:-}" = windows ]; then
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    sudo_cmd=""; [ "$(id -u)" -eq 0 ] || sudo_cmd=sudo
-    $sudo_cmd dpkg --add-architecture i386
-  fi
-  for package in g++-mingw-w64-i686 wine wine32; do want "$package"; done
+wanted=" $* "
+# The aarch64 and s390x cross compilers and qemu-user to run what they build. Not
+# qemu-user-binfmt: the tests start the emulator themselves, and the machine's binfmt_misc
+# stays as it is.
+if [[ "$wanted" == *" foreign "* ]]; then
+  for package in g++-aarch64-linux-gnu g++-s390x-linux-gnu; do want "$package"; done
+  installed qemu-user || bare+=(qemu-user)
+  # The libraries of an arm64 system, where dpkg-shlibdeps finds what the arm64 .deb needs.
+  architecture arm64
+  for package in libc6:arm64 libgcc-s1:arm64 libstdc++6:arm64; do want "$package"; done
 fi
 
-[ ${#need[@]} -eq 0 ] && exit 0
-sudo_cmd=""; [ "$(id -u)" -eq 0 ] || sudo_cmd=sudo
-$sudo_cmd apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${need[@]}" >/dev/null
+if [[ "$wanted" == *" windows "* ]]; then
+  architecture i386
+  # wine32 runs the tests in a 32-bit prefix; wine64 lets scripts/check-packages.sh try the
+  # program in a 64-bit one too.
+  for package in g++-mingw-w64-i686 wine wine32 wine64; do want "$package"; done
+  # The Windows tests run in other ANSI code pages too, which Wine takes from the locale.
+  want locales
+  locales=(ko_KR.UTF-8 pl_PL.UTF-8)
+fi
+
+if [ ${#need[@]} -ne 0 ] || [ ${#bare[@]} -ne 0 ]; then
+  $sudo_cmd apt-get update -qq
+  install=($sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq)
+  [ ${#need[@]} -eq 0 ] || "${install[@]}" "${need[@]}" >/dev/null
+  [ ${#bare[@]} -eq 0 ] || "${install[@]}" --no-install-recommends "${bare[@]}" >/dev/null
+fi
+
+for locale in "${locales[@]}"; do
+  # locale -a spells them ko_KR.utf8.
+  if ! locale -a | grep -qix "${locale%.UTF-8}.utf8"; then
+    $sudo_cmd localedef -i "${locale%.UTF-8}" -f UTF-8 "$locale"
+  fi
+done

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Builds and runs every test suite: native with g++ and clang, the same suites under
-# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzzing run, the 32-bit Windows
-# build under Wine, and the packages as a user receives them. Installs what it needs first.
-# Fails when any test fails. UNZRQ_SKIP_WINDOWS=1 leaves the Windows stage out, and says so.
+# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzzing run, the suites
+# cross-built for aarch64 and s390x under qemu-user, the 32-bit Windows build under Wine, and
+# the packages as a user receives them. Installs what it needs first. Fails when any test
+# fails. UNZRQ_SKIP_FOREIGN=1 leaves the aarch64 and s390x stages out, UNZRQ_SKIP_WINDOWS=1
+# the Windows stage; each says so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+skip_foreign="${UNZRQ_SKIP_FOREIGN:-0}"
 skip_windows="${UNZRQ_SKIP_WINDOWS:-0}"
-if [ "$skip_windows" = 1 ]; then scripts/install-deps.sh; else scripts/install-deps.sh windows; fi
+extras=()
+[ "$skip_foreign" = 1 ] || extras+=(foreign)
+[ "$skip_windows" = 1 ] || extras+=(windows)
+scripts/install-deps.sh "${extras[@]}"
 
 jobs=$(nproc)
 native() {  # name, extra cmake arguments...
@@ -29,6 +35,24 @@ UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== fuzzing, 60 s"
 scripts/fuzz.sh 60
 
+# The unit and end-to-end suites for a Linux on another CPU, cross-compiled and run under
+# qemu-user: s390x is big-endian, unlike the archive format.
+foreign_cpu() {  # CPU, as Debian's triplet and qemu-user name it
+  echo "== $1 build, cross-compiled, under qemu-user"
+  local dir="build-test-$1"
+  cmake -S . -B "$dir" -G Ninja -DUNZRQ_WERROR=ON -DBUILD_TESTING=ON \
+    -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/linux-$1.cmake" >/dev/null
+  cmake --build "$dir" -j "$jobs" --target unzrq unit_tests e2e_tests
+  (cd "$dir" && ctest -j "$jobs" --output-on-failure --no-tests=error)
+}
+
+if [ "$skip_foreign" = 1 ]; then
+  echo "== skipping the aarch64 and s390x stages (UNZRQ_SKIP_FOREIGN=1)"
+else
+  foreign_cpu aarch64
+  foreign_cpu s390x
+fi
+
 # The 32-bit Windows build, cross-compiled and run under Wine; its zip is checked below.
 windows() {
   echo "== Windows build, mingw-w64 i686 under Wine"
@@ -36,11 +60,11 @@ windows() {
   cmake -S . -B "$dir" -G Ninja -DUNZRQ_WERROR=ON \
     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-i686.cmake >/dev/null
   cmake --build "$dir" -j "$jobs"
-  # The same prefix as the build's emulator uses, made and with its ports pointed at plain
-  # files before any case runs; then one wineserver for the whole run, so that no case
+  # The same 32-bit prefix as the build's emulator uses, made and with its ports pointed at
+  # plain files before any case runs; then one wineserver for the whole run, so that no case
   # waits for a fresh one.
-  scripts/wine-prefix.sh "$dir/wine"
-  export WINEPREFIX="$dir/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  scripts/wine-prefix.sh "$dir/wine" win32
+  export WINEPREFIX="$dir/wine" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   wineserver -p
   # Its services start here, not under a case whose output they would hold open.
   wine wineboot >/dev/null 2>&1
@@ -49,11 +73,13 @@ windows() {
 }
 
 package_builds=("$PWD/build-test-gcc")
+# The aarch64 build's packages are checked with the others (s390x makes none).
+[ "$skip_foreign" = 1 ] || package_builds+=("$PWD/build-test-aarch64")
 if [ "$skip_windows" = 1 ]; then
   echo "== skipping the Windows stage and the Windows package (UNZRQ_SKIP_WINDOWS=1)"
 else
   package_builds+=("$PWD/build-test-win")
-  windows "${package_builds[1]}"
+  windows "$PWD/build-test-win"
 fi
 
 echo "== packages"
