@@ -254,10 +254,11 @@ check_tgz "$(the_package "$native" 'unzrq-*-Linux-*.tar.gz')" "$cpu"
 
 for dir in "${foreign[@]}"; do
   # The build's own qemu, named for the CPU, with that CPU's libraries for the .deb's
-  # dynamic program.
+  # dynamic program, as the build's tests run.
   qemu="$(cached "$dir" UNZRQ_QEMU)"
   cpu="$(file_cpu "${qemu##*qemu-}")"
-  runner=("$qemu" -L "/usr/${qemu##*qemu-}-linux-gnu")
+  libraries="/usr/${qemu##*qemu-}-linux-gnu"
+  runner=("$qemu" -L "$libraries" -E "LD_LIBRARY_PATH=$libraries/lib")
   build_packages "$dir"
   check_deb "$(the_package "$dir" 'unzrq_*.deb')" "${runner[@]}"
   check_tgz "$(the_package "$dir" 'unzrq-*-Linux-*.tar.gz')" "$cpu" "${runner[@]}"

@@ -13,9 +13,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The target's dynamic loader and libraries come from the cross packages' root. No
+# The target's dynamic loader and libraries come from the cross packages' root. The library
+# path comes first, since the machine's ld.so.cache lists that CPU's own libraries where
+# they are installed as a second dpkg architecture (scripts/install-deps.sh does so for
+# arm64), and a loader of one glibc build with the libraries of another can hang. No
 # binfmt_misc is needed: the end-to-end tests start the program under the same command.
 find_program(UNZRQ_QEMU qemu-${CMAKE_SYSTEM_PROCESSOR})
 if(UNZRQ_QEMU)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${UNZRQ_QEMU} -L /usr/${UNZRQ_TRIPLET})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${UNZRQ_QEMU} -L /usr/${UNZRQ_TRIPLET}
+                                    -E LD_LIBRARY_PATH=/usr/${UNZRQ_TRIPLET}/lib)
 endif()
