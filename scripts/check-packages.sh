@@ -143,13 +143,14 @@ done <"$scratch/reference.out"
 [ "$members" -gt 0 ] || fail "the build's own unzrq extracted no member"
 ok "reference: $native/unzrq extracts $members members"
 
-# standard_modes LISTING: in a `tar -tv` listing, folders are 0755, the program 0755 and
-# every other file 0644.
+# standard_modes LISTING [PROGRAM]: in a listing whose lines begin with the mode and end
+# with the path (`tar -tv`, `unzip -Z`), folders are 0755, the program 0755 and every other
+# file 0644.
 standard_modes() {
-  local mode rest bad
+  local mode rest bad program="${2:-bin/unzrq}"
   bad="$(while read -r mode rest; do
     case "$mode:$rest" in
-      drwxr-xr-x:* | -rw-r--r--:* | -rwxr-xr-x:*/bin/unzrq) ;;
+      drwxr-xr-x:* | -rw-r--r--:* | -rwxr-xr-x:*/"$program") ;;
       *) echo "$mode $rest" ;;
     esac
   done <<<"$1")"
@@ -270,6 +271,9 @@ if [ -n "$windows" ]; then
   echo "== $(basename "$zip")"
   mkdir "$scratch/zip"
   unzip -q "$zip" -d "$scratch/zip" || fail "unzip cannot unpack $zip"
+  # Between the listing's two head lines and its summary.
+  standard_modes "$(unzip -Z "$zip" | sed '1,2d;$d')" unzrq.exe
+  ok "$(basename "$zip"): modes"
   mapfile -t exes < <(find "$scratch/zip" -type f -name unzrq.exe)
   [ ${#exes[@]} -eq 1 ] || fail "$zip holds ${#exes[@]} unzrq.exe, not one"
   top="$(dirname "${exes[0]}")"
