@@ -26,7 +26,7 @@ for dir in "$@"; do
   if [[ "$(cached "$dir" CMAKE_TOOLCHAIN_FILE)" == *mingw* ]]; then
     [ -z "$windows" ] || fail "two Windows build folders: $windows and $dir"
     windows="$dir"
-  elif [ -n "$(cached "$dir" UNZRQ_QEMU)" ]; then
+  elif [ -n "$(cached "$dir" UNZRQ_EMULATOR)" ]; then
     foreign+=("$dir")
   else
     [ -z "$native" ] || fail "two native build folders: $native and $dir"
@@ -254,12 +254,9 @@ cpu="$(file_cpu "$(uname -m)")"
 check_tgz "$(the_package "$native" 'unzrq-*-Linux-*.tar.gz')" "$cpu"
 
 for dir in "${foreign[@]}"; do
-  # The build's own qemu, named for the CPU, with that CPU's libraries for the .deb's
-  # dynamic program, as the build's tests run.
-  qemu="$(cached "$dir" UNZRQ_QEMU)"
-  cpu="$(file_cpu "${qemu##*qemu-}")"
-  libraries="/usr/${qemu##*qemu-}-linux-gnu"
-  runner=("$qemu" -L "$libraries" -E "LD_LIBRARY_PATH=$libraries/lib")
+  # The command the build's own tests run under; its qemu is named for the CPU.
+  IFS=';' read -r -a runner <<<"$(cached "$dir" UNZRQ_EMULATOR)"
+  cpu="$(file_cpu "${runner[0]##*qemu-}")"
   build_packages "$dir"
   check_deb "$(the_package "$dir" 'unzrq_*.deb')" "${runner[@]}"
   check_tgz "$(the_package "$dir" 'unzrq-*-Linux-*.tar.gz')" "$cpu" "${runner[@]}"

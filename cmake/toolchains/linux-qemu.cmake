@@ -18,8 +18,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # they are installed as a second dpkg architecture (scripts/install-deps.sh does so for
 # arm64), and a loader of one glibc build with the libraries of another can hang. No
 # binfmt_misc is needed: the end-to-end tests start the program under the same command.
+# Cached, so that scripts/check-packages.sh runs the packaged programs the same way.
 find_program(UNZRQ_QEMU qemu-${CMAKE_SYSTEM_PROCESSOR})
 if(UNZRQ_QEMU)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${UNZRQ_QEMU} -L /usr/${UNZRQ_TRIPLET}
-                                    -E LD_LIBRARY_PATH=/usr/${UNZRQ_TRIPLET}/lib)
+  set(UNZRQ_EMULATOR ${UNZRQ_QEMU} -L /usr/${UNZRQ_TRIPLET}
+                     -E LD_LIBRARY_PATH=/usr/${UNZRQ_TRIPLET}/lib
+      CACHE INTERNAL "The command that runs this CPU's programs here")
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${UNZRQ_EMULATOR})
 endif()
