@@ -9,24 +9,15 @@ bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
 
-// Windows drops trailing dots and spaces, so such a component means "." or "..".
-bool OnlyDotsAndSpaces(std::string_view component) {
-  return !component.empty() && component != "." &&
-         component.find_first_not_of(". ") == std::string_view::npos;
-}
-
-bool Unsafe(std::string_view name) {
+bool Unsafe(std::string_view name, bool (*takes_part)(std::string_view)) {
   if (!name.empty() && IsSeparator(name[0])) return true;
   if (name.size() >= 2 && name[1] == ':') return true;
-  if (platform::kWindowsNames && name.find(':') != std::string_view::npos) return true;
   std::size_t start = 0;
   while (start <= name.size()) {
     std::size_t end = start;
     while (end < name.size() && !IsSeparator(name[end])) ++end;
-    const std::string_view component = name.substr(start, end - start);
-    if (component == "..") return true;
-    if (platform::kWindowsNames && OnlyDotsAndSpaces(component)) return true;
-    if (platform::OpensDevice(component)) return true;
+    const std::string_view part = name.substr(start, end - start);
+    if (part == ".." || !takes_part(part)) return true;
     start = end + 1;
   }
   return false;
@@ -34,10 +25,14 @@ bool Unsafe(std::string_view name) {
 
 }  // namespace
 
-NameCheck CheckMemberName(std::string_view name) {
-  if (Unsafe(name)) return NameCheck::kUnsafe;
+NameCheck CheckMemberName(std::string_view name, bool (*takes_part)(std::string_view)) {
+  if (Unsafe(name, takes_part)) return NameCheck::kUnsafe;
   if (name.size() > platform::kMaxPath) return NameCheck::kTooLong;
   return NameCheck::kWritable;
+}
+
+NameCheck CheckMemberName(std::string_view name) {
+  return CheckMemberName(name, platform::MayCreateUnder);
 }
 
 }  // namespace archive

@@ -62,13 +62,11 @@ void WriteStandardError(const char* text, std::size_t length);
 
 // The characters after which a pattern's folder part ends.
 extern const char* const kPathSeparators;
-// Whether member names must also keep clear of what Windows does to names: a colon
-// anywhere ends a device's name or opens a file's alternate stream, and trailing dots and
-// spaces are dropped, so that a name part made of them means "." or "..".
-extern const bool kWindowsNames;
-// Whether the platform opens a device, in any folder, for this part of a path (never on
-// POSIX). Judged on the part as the file layer will read it.
-bool OpensDevice(std::string_view part);
+// Whether a member's file may be created under this part of its path (the text between
+// separators), beyond the rules every platform shares: never on Windows where it would
+// read the part as a device, a file's stream, "." or "..". Judged on the part as the file
+// layer will read it.
+bool MayCreateUnder(std::string_view part);
 
 // Wildcard search for files (never folders) matching a pattern.
 class DirectorySearch {

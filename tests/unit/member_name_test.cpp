@@ -4,18 +4,33 @@
 
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/windows_names.h"
 
 namespace {
 
 using archive::CheckMemberName;
 using archive::NameCheck;
 
+bool PosixTakesPart(std::string_view) {
+  return true;
+}
+
+bool AnyWindowsTakesPart(std::string_view part) {
+  return platform::WindowsTakesPart(part, platform::NamesDeviceInSomeCodePage);
+}
+
+#ifdef _WIN32
+constexpr bool kHostIsWindows = true;
+#else
+constexpr bool kHostIsWindows = false;
+#endif
+
 constexpr NameCheck W = NameCheck::kWritable;
 constexpr NameCheck U = NameCheck::kUnsafe;
 constexpr NameCheck L = NameCheck::kTooLong;
 
-// What each platform makes of a name; the tests run on both.
+// What each platform makes of a name: both rule sets are checked on every build, and the
+// build's own rules against its column.
 struct NameCase {
   const char* name;
   NameCheck posix;
@@ -83,7 +98,9 @@ TEST(CheckMemberName, ConfinesToTheCurrentFolder) {
       {"sub/x:", W, U},
   };
   for (const NameCase& c : cases) {
-    EXPECT_EQ(CheckMemberName(c.name), platform::kWindowsNames ? c.windows : c.posix) << c.name;
+    EXPECT_EQ(CheckMemberName(c.name), kHostIsWindows ? c.windows : c.posix) << c.name;
+    EXPECT_EQ(CheckMemberName(c.name, PosixTakesPart), c.posix) << c.name;
+    EXPECT_EQ(CheckMemberName(c.name, AnyWindowsTakesPart), c.windows) << c.name;
   }
 }
 
@@ -93,7 +110,32 @@ TEST(CheckMemberName, LongNamesArePassedOverUnlessUnsafe) {
   EXPECT_EQ(CheckMemberName(longest), W);
   EXPECT_EQ(CheckMemberName(too_long), L);
   EXPECT_EQ(CheckMemberName("..\\" + too_long), U);
-  EXPECT_EQ(CheckMemberName("nul\\" + too_long), platform::kWindowsNames ? U : L);
+  EXPECT_EQ(CheckMemberName("nul\\" + too_long), kHostIsWindows ? U : L);
+  EXPECT_EQ(CheckMemberName("nul\\" + too_long, AnyWindowsTakesPart), U);
+}
+
+// Judged for a Windows whose code page is not known: any one character outside ASCII after
+// COM or LPT may be a superscript digit there.
+TEST(NamesDeviceInSomeCodePage, TakesEveryCodePagesSuperscripts) {
+  const struct {
+    const char* part;
+    bool device;
+  } rows[] = {
+      {"COM\xB9", true},
+      {"lpt\xB2.txt", true},
+      {"COM\xC2\xB9", true},
+      {"Com\xA9\xF6 .x", true},
+      {"LPT\xE2\x81\xB9\x80", true},
+      {"COM\xB9\xB9\xB9\xB9\xB9", false},
+      {"COM\xB9x", false},
+      {"COMx", false},
+      {"CO\xB9", false},
+      {"COM", false},
+      {"COM0", false},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(platform::NamesDeviceInSomeCodePage(row.part), row.device) << row.part;
+  }
 }
 
 }  // namespace

@@ -33,10 +33,9 @@ void TakeExecutableName() {
 }  // namespace
 
 const char* const kPathSeparators = "/";
-const bool kWindowsNames = false;
-
-bool OpensDevice(std::string_view) {
-  return false;
+// A POSIX name part is only ever a file's name.
+bool MayCreateUnder(std::string_view) {
+  return true;
 }
 
 std::vector<std::string> Parameters() {

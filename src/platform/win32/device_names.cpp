@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/windows_names.h"
 
 namespace platform {
 namespace {
@@ -17,15 +18,10 @@ bool SameLetters(const wchar_t* text, int length, const char* upper) {
   return upper[length] == 0;
 }
 
-}  // namespace
-
 // CreateFileA converts the name with the process's ANSI code page before it looks for a
 // device, so the superscript digits are judged as the characters they are there.
 bool OpensDevice(std::string_view part) {
-  // Whatever follows the first dot does not count, nor do spaces before it. Neither byte
-  // is ever part of a multi-byte character.
-  std::string_view base = part.substr(0, part.find('.'));
-  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  const std::string_view base = DeviceBase(part);
   // No character takes more than four bytes in any code page.
   if (base.empty() || base.size() > 4 * kLongestDevice) return false;
   wchar_t wide[kLongestDevice];
@@ -42,6 +38,12 @@ bool OpensDevice(std::string_view part) {
   const wchar_t digit = wide[3];
   return (digit >= L'1' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' ||
          digit == L'\u00B3';
+}
+
+}  // namespace
+
+bool MayCreateUnder(std::string_view part) {
+  return WindowsTakesPart(part, OpensDevice);
 }
 
 }  // namespace platform

@@ -33,7 +33,6 @@ void TakeExecutableName() {
 }  // namespace
 
 const char* const kPathSeparators = "\\:/";
-const bool kWindowsNames = true;
 
 std::vector<std::string> Parameters() {
   std::vector<std::string> parameters = SplitCommandLine(GetCommandLineA());

@@ -1,0 +1,17 @@
+// zrq's two channels: results on standard output, problems on standard error as
+// "zrq: NAME: what went wrong".
+#pragma once
+
+#include <string_view>
+
+namespace zrq {
+
+// Appends to standard output, which is buffered and written out by Flush. False once a
+// write has failed.
+void Out(std::string_view text);
+bool Flush();
+
+// One line on standard error: "zrq: " NAME ": " PROBLEM.
+void Problem(std::string_view name, std::string_view problem);
+
+}  // namespace zrq

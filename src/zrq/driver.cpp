@@ -1,0 +1,59 @@
+#include "zrq/driver.h"
+
+#include <string_view>
+
+#include "zrq/commands.h"
+#include "zrq/console.h"
+
+namespace zrq {
+namespace {
+
+bool AsksForHelp(const std::string& arg) {
+  return arg == "--help" || arg == "-h";
+}
+
+std::string Overview() {
+  std::string text =
+      "Usage: zrq COMMAND [OPTIONS] ARCHIVE ...\n"
+      "Lists, checks, reads, creates and extracts ZRQ archives.\n\nCommands:\n";
+  for (std::size_t i = 0; i < kCommandCount; ++i) {
+    text.append("  ").append(kCommands[i].name);
+    text.append(10 - std::string_view(kCommands[i].name).size(), ' ');
+    text.append(kCommands[i].summary).append("\n");
+  }
+  text.append("\n'zrq COMMAND --help' tells more of each; 'zrq --version' the version.\n");
+  return text;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args) {
+  if (args.empty()) {
+    Problem("usage", "no command given (try 'zrq --help')");
+    return kTrouble;
+  }
+  const std::string& first = args[0];
+  if (AsksForHelp(first)) {
+    Out(Overview());
+    return Flush() ? kSuccess : kTrouble;
+  }
+  if (first == "--version") {
+    Out("zrq " UNZRQ_VERSION "\n");
+    return Flush() ? kSuccess : kTrouble;
+  }
+  for (std::size_t i = 0; i < kCommandCount; ++i) {
+    const Command& command = kCommands[i];
+    if (first != command.name) continue;
+    const Args rest(args.begin() + 1, args.end());
+    if (rest.size() == 1 && AsksForHelp(rest[0])) {
+      Out(command.usage);
+      return Flush() ? kSuccess : kTrouble;
+    }
+    const int status = command.run(rest);
+    return Flush() ? status : kTrouble;
+  }
+  Problem(first, "no such command (try 'zrq --help')");
+  return kTrouble;
+}
+
+}  // namespace zrq

@@ -1,0 +1,13 @@
+#include "zrq/commands.h"
+#include "zrq/console.h"
+#include "zrq/driver.h"
+
+namespace zrq {
+
+// Placeholder until the command is built.
+int List(const Args&) {
+  Problem("list", "not built yet");
+  return kTrouble;
+}
+
+}  // namespace zrq

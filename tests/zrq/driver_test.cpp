@@ -1,0 +1,52 @@
+// The conventions every command shares: help, version, and trouble with the command line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "process_runner.h"
+
+namespace {
+
+process::Result Zrq(const std::vector<std::string>& args) {
+  return process::Run(ZRQ_EXE, args);
+}
+
+TEST(ZrqDriver, TellsItsVersion) {
+  const process::Result run = Zrq({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "zrq " UNZRQ_VERSION "\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(ZrqDriver, HelpNamesEveryCommand) {
+  for (const char* help : {"--help", "-h"}) {
+    const process::Result run = Zrq({help});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    for (const char* command : {"list", "check", "cat", "create", "extract"}) {
+      EXPECT_NE(run.out.find(std::string("  ") + command + " "), std::string::npos) << command;
+    }
+  }
+  const process::Result run = Zrq({"list", "--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind("Usage: zrq list", 0), 0u) << run.out;
+}
+
+TEST(ZrqDriver, ABadCommandLineIsTrouble) {
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } rows[] = {
+      {{}, "zrq: usage: no command given (try 'zrq --help')\n"},
+      {{"unpack", "a.zrq"}, "zrq: unpack: no such command (try 'zrq --help')\n"},
+  };
+  for (const auto& row : rows) {
+    const process::Result run = Zrq(row.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, row.err);
+  }
+}
+
+}  // namespace
