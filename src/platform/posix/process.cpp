@@ -33,6 +33,7 @@ void TakeExecutableName() {
 }  // namespace
 
 const char* const kPathSeparators = "/";
+const char* const kLineEnd = "\n";
 // A POSIX name part is only ever a file's name.
 bool MayCreateUnder(std::string_view) {
   return true;

@@ -33,6 +33,7 @@ void TakeExecutableName() {
 }  // namespace
 
 const char* const kPathSeparators = "\\:/";
+const char* const kLineEnd = "\r\n";
 
 std::vector<std::string> Parameters() {
   std::vector<std::string> parameters = SplitCommandLine(GetCommandLineA());
