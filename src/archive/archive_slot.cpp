@@ -2,14 +2,10 @@
 
 #include <cstring>
 
+#include "archive/format.h"
 #include "archive/little_endian.h"
 
 namespace archive {
-namespace {
-
-const char kSignature[4] = {'V', 'X', 'B', 'G'};
-
-}  // namespace
 
 support::InputFile ArchiveFile;
 TZRQHeader Header;
@@ -28,7 +24,7 @@ bool CheckHeader() {
   const std::size_t count = ArchiveFile.ReadCounted(bytes, sizeof bytes);
   std::memcpy(Header.Magic, bytes, sizeof Header.Magic);
   Header.DirSize = LittleEndian32(bytes + 4);
-  DataStart = Header.DirSize + 8u;
+  DataStart = Header.DirSize + kHeaderSize;
   return count == sizeof bytes && std::memcmp(Header.Magic, kSignature, sizeof kSignature) == 0;
 }
 

@@ -90,6 +90,50 @@ class DirectorySearch {
   std::unique_ptr<State> state_;
 };
 
+// --- Folders, new files and renames, for zrq's create and extract ---
+
+constexpr Code kAlreadyExists = 80;
+
+enum class Kind { kMissing, kFile, kFolder, kLink, kOther };
+
+// What is at `path`; with `follow`, what a link at its end leads to (kMissing for a
+// dangling one), else the link itself. kMissing is no failure.
+Code StatusOf(const std::string& path, bool follow, Kind& kind);
+
+// Tells two open files apart, wherever they were opened from.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+Code Identify(File file, FileIdentity& identity);
+
+// The names in a folder, "." and ".." left out, in no particular order.
+Code ListFolder(const std::string& path, std::vector<std::string>& names);
+// Makes one folder; kAlreadyExists when something of that name is there.
+Code MakeFolder(const std::string& path);
+
+// Creates a new file for writing; kAlreadyExists when something of that name is there,
+// a link included, which is never followed.
+Code CreateNew(const std::string& path, File& file);
+// Creates a new file for writing under a name no one uses in `folder` (a path's folder
+// part with its last separator, or empty for the current folder), and tells its path.
+Code CreateUnique(const std::string& folder, File& file, std::string& path);
+// Makes all written bytes durable.
+Code FlushToDisk(File file);
+// Renames `from` to `to`, replacing a file there in one step.
+Code RenameOver(const std::string& from, const std::string& to);
+Code Remove(const std::string& path);
+
+File StandardInput();
+bool StandardErrorIsTerminal();
+
+// While set, an interrupt (Ctrl+C, or a request to terminate) removes the file at `path`
+// before the process ends as interrupted; an empty path clears it.
+void RemoveOnInterrupt(const std::string& path);
+
+// --- end of the block for create and extract ---
+
 // Takes what the process needs later, when memory may be short; called once, first.
 void Start(int argc, char** argv);
 // Ends the process with `status`.

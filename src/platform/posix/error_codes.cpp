@@ -34,6 +34,8 @@ Code FromErrno(int error, bool creating) {
       return 112;
     case ENAMETOOLONG:
       return 206;
+    case EEXIST:
+      return kAlreadyExists;
     case EFBIG:
       return 223;
     case EIO:

@@ -1,0 +1,73 @@
+#include <dirent.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/posix/error_codes.h"
+
+namespace platform {
+namespace {
+
+Code LastError() {
+  return posix::FromErrno(errno, false);
+}
+
+Kind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return Kind::kFile;
+  if (S_ISDIR(mode)) return Kind::kFolder;
+  if (S_ISLNK(mode)) return Kind::kLink;
+  return Kind::kOther;
+}
+
+}  // namespace
+
+Code StatusOf(const std::string& path, bool follow, Kind& kind) {
+  struct stat status;
+  if ((follow ? stat(path.c_str(), &status) : lstat(path.c_str(), &status)) != 0) {
+    if (errno != ENOENT) return LastError();
+    kind = Kind::kMissing;
+    return kSuccess;
+  }
+  kind = KindOf(status.st_mode);
+  return kSuccess;
+}
+
+Code Identify(File file, FileIdentity& identity) {
+  struct stat status;
+  if (fstat(static_cast<int>(file.value), &status) != 0) return LastError();
+  identity.volume = static_cast<std::uint64_t>(status.st_dev);
+  identity.index = static_cast<std::uint64_t>(status.st_ino);
+  return kSuccess;
+}
+
+Code ListFolder(const std::string& path, std::vector<std::string>& names) {
+  DIR* folder = opendir(path.c_str());
+  if (folder == nullptr) return LastError();
+  errno = 0;
+  while (const dirent* entry = readdir(folder)) {
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+      names.emplace_back(entry->d_name);
+    }
+  }
+  const Code code = LastError();
+  closedir(folder);
+  return code;
+}
+
+Code MakeFolder(const std::string& path) {
+  return mkdir(path.c_str(), 0777) == 0 ? kSuccess : LastError();
+}
+
+Code RenameOver(const std::string& from, const std::string& to) {
+  return rename(from.c_str(), to.c_str()) == 0 ? kSuccess : LastError();
+}
+
+Code Remove(const std::string& path) {
+  return unlink(path.c_str()) == 0 ? kSuccess : LastError();
+}
+
+}  // namespace platform

@@ -1,0 +1,114 @@
+#include <windows.h>
+
+#include "platform/platform.h"
+#include "platform/win32/handle.h"
+#include "platform/win32/wide_path.h"
+
+namespace platform {
+namespace {
+
+using win32::WidePath;
+
+// A name from a wide listing, as the layers above hold names: bytes in the ANSI code page.
+std::string NarrowName(const wchar_t* name) {
+  const int length = WideCharToMultiByte(CP_ACP, 0, name, -1, nullptr, 0, nullptr, nullptr);
+  if (length <= 1) return std::string();
+  std::string narrow(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, 0, name, -1, narrow.data(), length, nullptr, nullptr);
+  narrow.pop_back();
+  return narrow;
+}
+
+bool IsMissing(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+Kind KindOf(DWORD attributes) {
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return Kind::kLink;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Kind::kFolder;
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return Kind::kOther;
+  return Kind::kFile;
+}
+
+// What a link leads to: opened, which follows it, and asked.
+Code FollowedStatus(const std::wstring& path, Kind& kind) {
+  const HANDLE handle =
+      CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (!IsMissing(error)) return error;
+    kind = Kind::kMissing;
+    return kSuccess;
+  }
+  BY_HANDLE_FILE_INFORMATION information;
+  const BOOL known = GetFileInformationByHandle(handle, &information);
+  const DWORD error = GetLastError();
+  const DWORD type = GetFileType(handle);
+  CloseHandle(handle);
+  if (!known) return error;
+  kind = type != FILE_TYPE_DISK
+             ? Kind::kOther
+             : KindOf(information.dwFileAttributes & ~FILE_ATTRIBUTE_REPARSE_POINT);
+  return kSuccess;
+}
+
+}  // namespace
+
+Code StatusOf(const std::string& path, bool follow, Kind& kind) {
+  const std::wstring wide = WidePath(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (!IsMissing(error)) return error;
+    kind = Kind::kMissing;
+    return kSuccess;
+  }
+  kind = KindOf(attributes);
+  if (follow && kind == Kind::kLink) return FollowedStatus(wide, kind);
+  return kSuccess;
+}
+
+Code Identify(File file, FileIdentity& identity) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(win32::Handle(file), &information)) return GetLastError();
+  identity.volume = information.dwVolumeSerialNumber;
+  identity.index =
+      static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
+  return kSuccess;
+}
+
+Code ListFolder(const std::string& path, std::vector<std::string>& names) {
+  std::string pattern = path;
+  if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/') pattern.push_back('\\');
+  pattern.push_back('*');
+  WIN32_FIND_DATAW data;
+  const HANDLE search = FindFirstFileW(WidePath(pattern).c_str(), &data);
+  if (search == INVALID_HANDLE_VALUE) return GetLastError();
+  do {
+    const std::wstring_view name = data.cFileName;
+    if (name != L"." && name != L"..") names.push_back(NarrowName(data.cFileName));
+  } while (FindNextFileW(search, &data));
+  const DWORD error = GetLastError();
+  FindClose(search);
+  return error == ERROR_NO_MORE_FILES ? kSuccess : error;
+}
+
+Code MakeFolder(const std::string& path) {
+  if (CreateDirectoryW(WidePath(path).c_str(), nullptr)) return kSuccess;
+  const DWORD error = GetLastError();
+  return error == ERROR_ALREADY_EXISTS ? kAlreadyExists : error;
+}
+
+Code RenameOver(const std::string& from, const std::string& to) {
+  return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+             ? kSuccess
+             : GetLastError();
+}
+
+Code Remove(const std::string& path) {
+  return DeleteFileW(WidePath(path).c_str()) ? kSuccess : GetLastError();
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#include <windows.h>
+
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/win32/handle.h"
+#include "platform/win32/wide_path.h"
+
+namespace platform {
+namespace {
+
+// The handler runs on a thread of its own, so the path is handed over under a lock.
+CRITICAL_SECTION guard;
+std::wstring pending;
+
+BOOL WINAPI RemovePending(DWORD) {
+  EnterCriticalSection(&guard);
+  if (!pending.empty()) DeleteFileW(pending.c_str());
+  LeaveCriticalSection(&guard);
+  // The default handler then ends the process as interrupted.
+  return FALSE;
+}
+
+void InstallOnce() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  InitializeCriticalSection(&guard);
+  SetConsoleCtrlHandler(RemovePending, TRUE);
+}
+
+}  // namespace
+
+void RemoveOnInterrupt(const std::string& path) {
+  InstallOnce();
+  const std::wstring wide = win32::WidePath(path);
+  EnterCriticalSection(&guard);
+  pending = wide;
+  LeaveCriticalSection(&guard);
+}
+
+File StandardInput() {
+  const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return File();
+  return win32::FromHandle(handle);
+}
+
+bool StandardErrorIsTerminal() {
+  const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+         GetFileType(handle) == FILE_TYPE_CHAR;
+}
+
+}  // namespace platform

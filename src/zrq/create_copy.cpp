@@ -1,0 +1,78 @@
+#include "zrq/create_copy.h"
+
+#include <algorithm>
+
+#include "zrq/console.h"
+#include "zrq/failure_text.h"
+
+namespace zrq {
+namespace {
+
+constexpr std::size_t kBufferSize = 256 * 1024;
+// From this size on the system copies the data itself.
+constexpr std::uint64_t kCopyInsideFrom = 32 * 1024;
+
+bool Refused(const std::string& name, const std::string& why) {
+  Problem(name, why);
+  return false;
+}
+
+// Why a file could not be opened, in the words of what it is.
+std::string OpenRefusal(const std::string& name, platform::Code code) {
+  platform::Kind kind = platform::Kind::kMissing;
+  if (platform::StatusOf(name, true, kind) == platform::kSuccess) {
+    if (kind == platform::Kind::kFolder) return "a folder (-r takes what it holds)";
+    if (kind == platform::Kind::kOther) return "not a regular file";
+  }
+  return FailureText(code);
+}
+
+}  // namespace
+
+MemberCopier::MemberCopier(std::vector<platform::FileIdentity> not_members)
+    : not_members_(std::move(not_members)), buffer_(kBufferSize) {}
+
+bool MemberCopier::Copy(const std::string& name, archive::ArchiveWriter& writer,
+                        std::uint64_t& size) {
+  platform::File in;
+  const platform::Code code = platform::OpenForReading(name, in);
+  if (code != platform::kSuccess) return Refused(name, OpenRefusal(name, code));
+  const bool copied = CopyOpen(name, in, writer, size);
+  platform::Close(in);
+  return copied;
+}
+
+bool MemberCopier::CopyOpen(const std::string& name, platform::File in,
+                            archive::ArchiveWriter& writer, std::uint64_t& size) {
+  platform::FileIdentity identity;
+  platform::Code code = platform::Identify(in, identity);
+  if (code == platform::kSuccess) code = platform::Size(in, size);
+  if (code != platform::kSuccess) return Refused(name, FailureText(code));
+  if (std::find(not_members_.begin(), not_members_.end(), identity) != not_members_.end()) {
+    return Refused(name, "the archive itself cannot be a member");
+  }
+  if (size > UINT32_MAX) return Refused(name, "4 GiB or more, more than a member can hold");
+  if (!writer.Takes(size)) {
+    return Refused(name,
+                   "the archive would pass 4 GiB before this member, past its 32-bit offsets");
+  }
+  std::uint64_t left = size;
+  if (left >= kCopyInsideFrom) left -= writer.CopyFrom(in, left);
+  // Read on until the end, one byte more than is left, to see a file that grows.
+  for (;;) {
+    const std::size_t asked =
+        static_cast<std::size_t>(std::min<std::uint64_t>(left + 1, buffer_.size()));
+    std::size_t done = 0;
+    code = platform::Read(in, buffer_.data(), asked, done);
+    if (code != platform::kSuccess) return Refused(name, FailureText(code));
+    if (done > left) return Refused(name, "it grew while it was read");
+    if (done == 0) break;
+    writer.Write(buffer_.data(), done);
+    left -= done;
+  }
+  if (left != 0) return Refused(name, "it shrank while it was read");
+  writer.EndMember();
+  return true;
+}
+
+}  // namespace zrq

@@ -1,0 +1,27 @@
+// What zrq create packs: the files named on the command line and in lists, and with -r
+// what the folders among them hold, each under the name it is reached by.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "archive/writer.h"
+
+namespace zrq {
+
+struct Source {
+  enum Kind { kName, kList } kind;
+  std::string text;  // the name, or the list's path ("-": standard input)
+};
+
+struct Inputs {
+  std::vector<Source> sources;
+  bool recurse = false;         // -r: a folder stands for what it holds
+  bool null_separated = false;  // --null: lists end names with a 0 byte, not a line end
+};
+
+// Adds every member's name, in order, to `writer`; false after telling the first problem.
+// Only lists and folders are read here, never a member's data.
+bool GatherNames(const Inputs& inputs, archive::ArchiveWriter& writer);
+
+}  // namespace zrq

@@ -1,0 +1,63 @@
+#include "zrq/progress.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace zrq {
+namespace {
+
+constexpr std::chrono::milliseconds kQuietStart(1000);
+constexpr std::chrono::milliseconds kInterval(250);
+
+std::string Mebibytes(std::uint64_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(bytes) / (1024.0 * 1024.0));
+  return text;
+}
+
+// Back to the line's start, then the text.
+void Show(std::string_view text) {
+  std::string line(1, '\r');
+  line.append(text);
+  platform::WriteStandardError(line.data(), line.size());
+}
+
+}  // namespace
+
+std::string ProgressText(std::uint64_t members_done, std::uint64_t members,
+                         std::uint64_t bytes_done, std::uint64_t bytes) {
+  std::string text = std::to_string(members_done) + " of " + std::to_string(members) +
+                     " members, " + Mebibytes(bytes_done);
+  if (bytes != 0) text += " of " + Mebibytes(bytes);
+  return text + " MiB";
+}
+
+Progress::Progress(bool quiet, std::uint64_t members, std::uint64_t bytes)
+    : enabled_(!quiet && platform::StandardErrorIsTerminal()),
+      members_(members),
+      bytes_(bytes),
+      next_(Clock::now() + kQuietStart) {}
+
+Progress::~Progress() {
+  if (shown_ == 0) return;
+  std::string blank(shown_, ' ');
+  blank.push_back('\r');
+  Show(blank);
+}
+
+void Progress::Update(std::uint64_t members_done, std::uint64_t bytes_done) {
+  if (!enabled_) return;
+  const Clock::time_point now = Clock::now();
+  if (now < next_) return;
+  next_ = now + kInterval;
+  std::string line = "zrq: ";
+  line.append(ProgressText(members_done, members_, bytes_done, bytes_));
+  const std::size_t length = line.size();
+  if (length < shown_) line.append(shown_ - length, ' ');
+  shown_ = length > shown_ ? length : shown_;
+  Show(line);
+}
+
+}  // namespace zrq

@@ -1,0 +1,36 @@
+// One line on standard error that tells how far a long create or extract has come: shown
+// only on a terminal, once the work has taken a second, renewed a few times a second and
+// cleared at the end.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace zrq {
+
+class Progress {
+ public:
+  // `bytes` 0: the total is not known.
+  Progress(bool quiet, std::uint64_t members, std::uint64_t bytes);
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+  ~Progress();
+
+  void Update(std::uint64_t members_done, std::uint64_t bytes_done);
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  bool enabled_;
+  std::uint64_t members_;
+  std::uint64_t bytes_;
+  Clock::time_point next_;
+  std::size_t shown_ = 0;  // length of the line on the terminal
+};
+
+// "3 of 10 members, 1.5 of 4.0 MiB", as the line shows it.
+std::string ProgressText(std::uint64_t members_done, std::uint64_t members,
+                         std::uint64_t bytes_done, std::uint64_t bytes);
+
+}  // namespace zrq
