@@ -1,0 +1,102 @@
+#include "zrq/extract_member.h"
+
+#include <algorithm>
+
+#include "archive/archive_slot.h"
+#include "support/in_out_error.h"
+#include "support/output_file.h"
+#include "zrq/console.h"
+#include "zrq/extract_paths.h"
+#include "zrq/failure_text.h"
+
+namespace zrq {
+namespace {
+
+constexpr std::size_t kBufferSize = 256 * 1024;
+// From this size on the system copies the data itself.
+constexpr std::uint32_t kCopyInsideFrom = 32 * 1024;
+
+MemberWriter::Outcome Tell(std::string_view name, const std::string& why,
+                           MemberWriter::Outcome outcome) {
+  Problem(name, why);
+  return outcome;
+}
+
+// Whether `path` is the file `identity` tells, which must never be replaced.
+bool IsFile(const std::string& path, const platform::FileIdentity& identity) {
+  platform::File file;
+  if (platform::OpenForReading(path, file) != platform::kSuccess) return false;
+  platform::FileIdentity theirs;
+  const bool same = platform::Identify(file, theirs) == platform::kSuccess && theirs == identity;
+  platform::Close(file);
+  return same;
+}
+
+}  // namespace
+
+MemberWriter::MemberWriter(std::string root, Existing existing)
+    : root_(std::move(root)), existing_(existing), buffer_(kBufferSize, '\0') {
+  platform::Identify(archive::ArchiveFile.Handle(), archive_);
+}
+
+MemberWriter::Outcome MemberWriter::Write(const archive::TZRQEntry& entry) {
+  std::string relative;
+  RelativePath(entry.Name, relative);
+  path_ = root_ + relative;
+  std::string why;
+  if (!MakeFolders(path_, root_.size(), made_, why)) return Tell(entry.Name, why, kRefused);
+  platform::File file;
+  const Outcome opened = Open(entry.Name, file);
+  if (opened != kWritten) return opened;
+  bool copied = false;
+  try {
+    CopyData(entry, file);
+    copied = true;
+  } catch (const support::EInOutError& error) {
+    why = error.Code() == support::kReadPastEnd ? "cut short: the archive ends inside its data"
+                                                : FailureText(error.Code());
+  }
+  const platform::Code closed = platform::Close(file);
+  if (copied && closed != platform::kSuccess) why = FailureText(closed);
+  if (copied && closed == platform::kSuccess) return kWritten;
+  platform::Remove(path_);
+  return Tell(entry.Name, why + "; its file is removed", kFailed);
+}
+
+MemberWriter::Outcome MemberWriter::Open(std::string_view name, platform::File& file) {
+  platform::Code code = platform::CreateNew(path_, file);
+  if (code != platform::kAlreadyExists) {
+    return code == platform::kSuccess ? kWritten : Tell(name, FailureText(code), kRefused);
+  }
+  // It came after the first pass looked.
+  if (existing_ == Existing::kSkip) return kLeft;
+  if (existing_ == Existing::kStop) return Tell(name, "a file of that name exists", kRefused);
+  platform::Kind kind = platform::Kind::kMissing;
+  code = platform::StatusOf(path_, false, kind);
+  if (code != platform::kSuccess) return Tell(name, FailureText(code), kRefused);
+  if (kind != platform::Kind::kFile) {
+    return Tell(name, "something other than a file is there, not written", kRefused);
+  }
+  if (IsFile(path_, archive_))
+    return Tell(name, "the archive itself is there, not written", kRefused);
+  // A new file, not the old one truncated: a hard link to the old one keeps its bytes.
+  code = platform::Remove(path_);
+  if (code == platform::kSuccess) code = platform::CreateNew(path_, file);
+  return code == platform::kSuccess ? kWritten : Tell(name, FailureText(code), kRefused);
+}
+
+void MemberWriter::CopyData(const archive::TZRQEntry& entry, platform::File file) {
+  support::InputFile& from = archive::ArchiveFile;
+  from.Seek(entry.Offset);
+  std::uint64_t left = entry.Size;
+  if (left >= kCopyInsideFrom) left -= from.CopyTo(file, left);
+  while (left > 0) {
+    const std::size_t piece =
+        static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer_.size()));
+    from.ReadExact(buffer_.data(), piece);
+    support::Check(support::WriteAllOrDiskFull(file, buffer_.data(), piece));
+    left -= piece;
+  }
+}
+
+}  // namespace zrq

@@ -1,0 +1,36 @@
+// zrq extract's second pass: one member written below the folder, or nothing of it.
+#pragma once
+
+#include <string>
+
+#include "archive/entry_list.h"
+#include "platform/platform.h"
+#include "zrq/extract_plan.h"
+
+namespace zrq {
+
+class MemberWriter {
+ public:
+  // `root`: the folder's prefix ("" or ending in '/').
+  MemberWriter(std::string root, Existing existing);
+
+  enum Outcome { kWritten, kLeft, kRefused, kFailed };
+  // Writes the member from the open archive. kRefused: told, and the run goes on; kFailed:
+  // told, the member's file removed again, and the run ends.
+  Outcome Write(const archive::TZRQEntry& entry);
+
+ private:
+  // Opens the member's new file; kWritten when it is open.
+  Outcome Open(std::string_view name, platform::File& file);
+  // Failures are raised.
+  void CopyData(const archive::TZRQEntry& entry, platform::File file);
+
+  std::string root_;
+  Existing existing_;
+  platform::FileIdentity archive_;
+  std::string path_;
+  std::string made_;  // the folder last made or checked
+  std::string buffer_;
+};
+
+}  // namespace zrq
