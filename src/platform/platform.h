@@ -37,6 +37,16 @@ Code OpenForReading(const std::string& path, File& file);
 // kSharingViolation and without changing it, the file that `archive` has open.
 Code CreateMember(const std::string& path, File archive, File& file);
 
+// What stands under a name that a member file is to take.
+enum class Found { kNothing, kFile, kFolder, kOther };
+
+// What CreateMember would meet under `path`, without creating or changing anything:
+// kSuccess when it would create the file or replace the plain file `found`; otherwise the
+// code it would fail with: kAccessDenied for a folder or another file that is not plain,
+// kSharingViolation for the file that `archive` has open, the platform's code for a
+// missing folder on the way or a file that may not be written.
+Code ProbeMember(const std::string& path, File archive, Found& found);
+
 // One read; `done` may fall short of `count` only at the end of the file.
 Code Read(File file, void* buffer, std::size_t count, std::size_t& done);
 // One write; `done` may fall short of `count`.
@@ -68,6 +78,10 @@ void WriteStandardError(const char* text, std::size_t length);
 extern const char* const kPathSeparators;
 // What ends a line of text here: LF, or CR LF on Windows.
 extern const char* const kLineEnd;
+// This system's name for the user ("POSIX" or "Windows"), and whether its file names
+// match whatever their case.
+extern const char* const kSystemName;
+extern const bool kNamesIgnoreCase;
 // Whether a member's file may be created under this part of its path (the text between
 // separators), beyond the rules every platform shares: never on Windows where it would
 // read the part as a device, a file's stream, "." or "..". Judged on the part as the file

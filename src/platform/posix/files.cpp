@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "platform/platform.h"
 #include "platform/posix/error_codes.h"
@@ -51,6 +52,19 @@ bool SameFile(const struct stat& mine, File other) {
          mine.st_ino == theirs.st_ino;
 }
 
+// Member names may use '\' between folders, as they do where the archives come from.
+bool NativeMemberPath(const std::string& path, char (&native)[PATH_MAX]) {
+  if (path.size() >= sizeof native) return false;
+  for (std::size_t i = 0; i <= path.size(); ++i)
+    native[i] = path.c_str()[i] == '\\' ? '/' : path.c_str()[i];
+  return true;
+}
+
+Found Kind(const struct stat& status) {
+  if (S_ISREG(status.st_mode)) return Found::kFile;
+  return S_ISDIR(status.st_mode) ? Found::kFolder : Found::kOther;
+}
+
 }  // namespace
 
 Code OpenForReading(const std::string& path, File& file) {
@@ -65,12 +79,28 @@ Code OpenForReading(const std::string& path, File& file) {
   return kSuccess;
 }
 
-Code CreateMember(const std::string& path, File archive, File& file) {
-  // Member names may use '\' between folders, as they do where the archives come from.
+Code ProbeMember(const std::string& path, File archive, Found& found) {
+  found = Found::kNothing;
   char native[PATH_MAX];
-  if (path.size() >= sizeof native) return posix::FromErrno(ENAMETOOLONG, true);
-  for (std::size_t i = 0; i <= path.size(); ++i)
-    native[i] = path.c_str()[i] == '\\' ? '/' : path.c_str()[i];
+  if (!NativeMemberPath(path, native)) return posix::FromErrno(ENAMETOOLONG, true);
+  struct stat status;
+  if (stat(native, &status) == 0) {
+    found = Kind(status);
+    if (found != Found::kFile) return kAccessDenied;
+    if (SameFile(status, archive)) return kSharingViolation;
+    return access(native, W_OK) == 0 ? kSuccess : LastError(true);
+  }
+  if (errno != ENOENT) return LastError(true);
+  // A new file: its folder must be there and take it.
+  const char* slash = std::strrchr(native, '/');
+  const std::string folder =
+      slash == nullptr ? "." : std::string(native, static_cast<std::size_t>(slash + 1 - native));
+  return access(folder.c_str(), W_OK | X_OK) == 0 ? kSuccess : LastError(true);
+}
+
+Code CreateMember(const std::string& path, File archive, File& file) {
+  char native[PATH_MAX];
+  if (!NativeMemberPath(path, native)) return posix::FromErrno(ENAMETOOLONG, true);
   constexpr int kFlags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   // A file made just now is neither the open archive nor in need of truncating.
   int descriptor = open(native, kFlags | O_EXCL, 0666);

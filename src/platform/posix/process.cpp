@@ -34,6 +34,8 @@ void TakeExecutableName() {
 
 const char* const kPathSeparators = "/";
 const char* const kLineEnd = "\n";
+const char* const kSystemName = "POSIX";
+const bool kNamesIgnoreCase = false;
 // A POSIX name part is only ever a file's name.
 bool MayCreateUnder(std::string_view) {
   return true;
