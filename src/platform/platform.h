@@ -108,11 +108,11 @@ class DirectorySearch {
 
 constexpr Code kAlreadyExists = 80;
 
-enum class Kind { kMissing, kFile, kFolder, kLink, kOther };
+enum class PathKind { kMissing, kFile, kFolder, kLink, kOther };
 
 // What is at `path`; with `follow`, what a link at its end leads to (kMissing for a
 // dangling one), else the link itself. kMissing is no failure.
-Code StatusOf(const std::string& path, bool follow, Kind& kind);
+Code StatusOf(const std::string& path, bool follow, PathKind& kind);
 
 // Tells two open files apart, wherever they were opened from.
 struct FileIdentity {

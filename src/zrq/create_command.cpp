@@ -69,10 +69,10 @@ std::vector<platform::FileIdentity> NotMembers(const std::string& target, platfo
 }
 
 bool TargetIsFolder(const std::string& target) {
-  platform::Kind kind = platform::Kind::kMissing;
+  platform::PathKind kind = platform::PathKind::kMissing;
   if (platform::StatusOf(target, true, kind) != platform::kSuccess) return false;
-  if (kind == platform::Kind::kFolder) Problem(target, "a folder, not an archive");
-  return kind == platform::Kind::kFolder;
+  if (kind == platform::PathKind::kFolder) Problem(target, "a folder, not an archive");
+  return kind == platform::PathKind::kFolder;
 }
 
 int Write(const Request& request, archive::ArchiveWriter& writer, NewArchive& fresh) {

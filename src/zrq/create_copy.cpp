@@ -19,10 +19,10 @@ bool Refused(const std::string& name, const std::string& why) {
 
 // Why a file could not be opened, in the words of what it is.
 std::string OpenRefusal(const std::string& name, platform::Code code) {
-  platform::Kind kind = platform::Kind::kMissing;
+  platform::PathKind kind = platform::PathKind::kMissing;
   if (platform::StatusOf(name, true, kind) == platform::kSuccess) {
-    if (kind == platform::Kind::kFolder) return "a folder (-r takes what it holds)";
-    if (kind == platform::Kind::kOther) return "not a regular file";
+    if (kind == platform::PathKind::kFolder) return "a folder (-r takes what it holds)";
+    if (kind == platform::PathKind::kOther) return "not a regular file";
   }
   return FailureText(code);
 }

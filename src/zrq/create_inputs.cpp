@@ -55,10 +55,10 @@ class Gatherer {
     const std::string refusal = NameRefusal(name);
     if (!refusal.empty()) return Refused(name, refusal);
     if (inputs_.recurse) {
-      platform::Kind kind = platform::Kind::kMissing;
+      platform::PathKind kind = platform::PathKind::kMissing;
       const platform::Code code = platform::StatusOf(name, true, kind);
       if (code != platform::kSuccess) return Refused(name, FailureText(code));
-      if (kind == platform::Kind::kFolder) return TakeFolder(name);
+      if (kind == platform::PathKind::kFolder) return TakeFolder(name);
     }
     // Whether it can be read, and is a file at all, tells its opening.
     if (!writer_.AddName(name)) return Refused(name, "the directory would pass 4 GiB");

@@ -61,12 +61,12 @@ bool Parse(const Args& args, Request& request) {
 // '/'. Empty after telling why when it is not a folder.
 bool Root(const std::string& folder, std::string& root) {
   if (folder.empty()) return true;
-  platform::Kind kind = platform::Kind::kMissing;
+  platform::PathKind kind = platform::PathKind::kMissing;
   const platform::Code code = platform::StatusOf(folder, true, kind);
-  if (code != platform::kSuccess || kind != platform::Kind::kFolder) {
-    Problem(folder, code != platform::kSuccess         ? FailureText(code)
-                    : kind == platform::Kind::kMissing ? "no such folder"
-                                                       : "not a folder");
+  if (code != platform::kSuccess || kind != platform::PathKind::kFolder) {
+    Problem(folder, code != platform::kSuccess             ? FailureText(code)
+                    : kind == platform::PathKind::kMissing ? "no such folder"
+                                                           : "not a folder");
     return false;
   }
   root = folder;

@@ -71,10 +71,10 @@ MemberWriter::Outcome MemberWriter::Open(std::string_view name, platform::File& 
   // It came after the first pass looked.
   if (existing_ == Existing::kSkip) return kLeft;
   if (existing_ == Existing::kStop) return Tell(name, "a file of that name exists", kRefused);
-  platform::Kind kind = platform::Kind::kMissing;
+  platform::PathKind kind = platform::PathKind::kMissing;
   code = platform::StatusOf(path_, false, kind);
   if (code != platform::kSuccess) return Tell(name, FailureText(code), kRefused);
-  if (kind != platform::Kind::kFile) {
+  if (kind != platform::PathKind::kFile) {
     return Tell(name, "something other than a file is there, not written", kRefused);
   }
   if (IsFile(path_, archive_))

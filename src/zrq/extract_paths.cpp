@@ -11,12 +11,12 @@ bool IsSeparator(char c) {
 
 // Why something other than a folder stands where a folder of the path must be; empty
 // when a folder is there, or nothing is.
-std::string FolderRefusal(const std::string& folder, platform::Kind kind) {
+std::string FolderRefusal(const std::string& folder, platform::PathKind kind) {
   switch (kind) {
-    case platform::Kind::kMissing:
-    case platform::Kind::kFolder:
+    case platform::PathKind::kMissing:
+    case platform::PathKind::kFolder:
       return std::string();
-    case platform::Kind::kLink:
+    case platform::PathKind::kLink:
       return "leads through the link " + folder;
     default:
       return folder + " is not a folder";
@@ -42,7 +42,7 @@ bool RelativePath(std::string_view name, std::string& path) {
 }
 
 Obstacle FindObstacle(const std::string& path, std::size_t root_length, std::string& why) {
-  platform::Kind kind = platform::Kind::kMissing;
+  platform::PathKind kind = platform::PathKind::kMissing;
   for (std::size_t end = path.find('/', root_length); end != std::string::npos;
        end = path.find('/', end + 1)) {
     const std::string folder = path.substr(0, end);
@@ -51,7 +51,7 @@ Obstacle FindObstacle(const std::string& path, std::size_t root_length, std::str
     if (code == platform::kSuccess) why = FolderRefusal(folder.substr(root_length), kind);
     if (!why.empty()) return Obstacle::kRefused;
     // Nothing below a missing folder can be there.
-    if (kind == platform::Kind::kMissing) return Obstacle::kNone;
+    if (kind == platform::PathKind::kMissing) return Obstacle::kNone;
   }
   const platform::Code code = platform::StatusOf(path, false, kind);
   if (code != platform::kSuccess) {
@@ -59,11 +59,11 @@ Obstacle FindObstacle(const std::string& path, std::size_t root_length, std::str
     return Obstacle::kRefused;
   }
   switch (kind) {
-    case platform::Kind::kMissing:
+    case platform::PathKind::kMissing:
       return Obstacle::kNone;
-    case platform::Kind::kFile:
+    case platform::PathKind::kFile:
       return Obstacle::kFile;
-    case platform::Kind::kLink:
+    case platform::PathKind::kLink:
       why = "a link is there, which is never written through";
       return Obstacle::kRefused;
     default:
@@ -82,10 +82,11 @@ bool MakeFolders(const std::string& path, std::size_t root_length, std::string& 
     const std::string folder = path.substr(0, end);
     platform::Code code = platform::MakeFolder(folder);
     if (code == platform::kAlreadyExists) {
-      platform::Kind kind = platform::Kind::kMissing;
+      platform::PathKind kind = platform::PathKind::kMissing;
       code = platform::StatusOf(folder, false, kind);
       if (code == platform::kSuccess) why = FolderRefusal(folder.substr(root_length), kind);
-      if (code == platform::kSuccess && kind == platform::Kind::kMissing) why = "a folder vanished";
+      if (code == platform::kSuccess && kind == platform::PathKind::kMissing)
+        why = "a folder vanished";
     }
     if (code != platform::kSuccess) why = FailureText(code);
     if (!why.empty()) return false;

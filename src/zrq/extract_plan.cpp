@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <numeric>
 
-#include "archive/member_name.h"
 #include "platform/platform.h"
 #include "zrq/console.h"
 #include "zrq/extract_paths.h"
+#include "zrq/name_rules.h"
 
 namespace zrq {
 namespace {
@@ -77,14 +77,8 @@ Plan::Step Refuse(std::string_view name, const std::string& why, Plan& plan) {
 // `path`: room for the member's path, kept from one member to the next.
 Plan::Step Judge(std::string_view name, const std::string& root, bool look, Existing existing,
                  std::string& path, Plan& plan) {
-  switch (archive::CheckMemberName(name)) {
-    case archive::NameCheck::kWritable:
-      break;
-    case archive::NameCheck::kUnsafe:
-      return Refuse(name, "an unsafe name, not written", plan);
-    case archive::NameCheck::kTooLong:
-      return Refuse(name, "a name longer than 259 characters, not written", plan);
-  }
+  const std::string reason = SkipReason(name, ThisSystem());
+  if (!reason.empty()) return Refuse(name, reason + ", not written", plan);
   std::string relative;
   if (!RelativePath(name, relative)) return Refuse(name, "no name to write it under", plan);
   path = root + relative;

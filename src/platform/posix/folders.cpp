@@ -16,20 +16,20 @@ Code LastError() {
   return posix::FromErrno(errno, false);
 }
 
-Kind KindOf(mode_t mode) {
-  if (S_ISREG(mode)) return Kind::kFile;
-  if (S_ISDIR(mode)) return Kind::kFolder;
-  if (S_ISLNK(mode)) return Kind::kLink;
-  return Kind::kOther;
+PathKind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return PathKind::kFile;
+  if (S_ISDIR(mode)) return PathKind::kFolder;
+  if (S_ISLNK(mode)) return PathKind::kLink;
+  return PathKind::kOther;
 }
 
 }  // namespace
 
-Code StatusOf(const std::string& path, bool follow, Kind& kind) {
+Code StatusOf(const std::string& path, bool follow, PathKind& kind) {
   struct stat status;
   if ((follow ? stat(path.c_str(), &status) : lstat(path.c_str(), &status)) != 0) {
     if (errno != ENOENT) return LastError();
-    kind = Kind::kMissing;
+    kind = PathKind::kMissing;
     return kSuccess;
   }
   kind = KindOf(status.st_mode);

@@ -23,22 +23,22 @@ bool IsMissing(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-Kind KindOf(DWORD attributes) {
-  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return Kind::kLink;
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Kind::kFolder;
-  if (attributes & FILE_ATTRIBUTE_DEVICE) return Kind::kOther;
-  return Kind::kFile;
+PathKind KindOf(DWORD attributes) {
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return PathKind::kLink;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::kFolder;
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return PathKind::kOther;
+  return PathKind::kFile;
 }
 
 // What a link leads to: opened, which follows it, and asked.
-Code FollowedStatus(const std::wstring& path, Kind& kind) {
+Code FollowedStatus(const std::wstring& path, PathKind& kind) {
   const HANDLE handle =
       CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (!IsMissing(error)) return error;
-    kind = Kind::kMissing;
+    kind = PathKind::kMissing;
     return kSuccess;
   }
   BY_HANDLE_FILE_INFORMATION information;
@@ -48,24 +48,24 @@ Code FollowedStatus(const std::wstring& path, Kind& kind) {
   CloseHandle(handle);
   if (!known) return error;
   kind = type != FILE_TYPE_DISK
-             ? Kind::kOther
+             ? PathKind::kOther
              : KindOf(information.dwFileAttributes & ~FILE_ATTRIBUTE_REPARSE_POINT);
   return kSuccess;
 }
 
 }  // namespace
 
-Code StatusOf(const std::string& path, bool follow, Kind& kind) {
+Code StatusOf(const std::string& path, bool follow, PathKind& kind) {
   const std::wstring wide = WidePath(path);
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
     if (!IsMissing(error)) return error;
-    kind = Kind::kMissing;
+    kind = PathKind::kMissing;
     return kSuccess;
   }
   kind = KindOf(attributes);
-  if (follow && kind == Kind::kLink) return FollowedStatus(wide, kind);
+  if (follow && kind == PathKind::kLink) return FollowedStatus(wide, kind);
   return kSuccess;
 }
 
