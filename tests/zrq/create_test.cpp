@@ -1,0 +1,157 @@
+// zrq create: the archive's exact bytes, round trips through unzrq and zrq extract, and
+// every refusal leaving the old archive as it was and nothing beside it.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "work_folder.h"
+#include "zrq_builder.h"
+
+namespace zrq_test {
+namespace {
+
+using Tree = std::map<std::string, std::string>;
+
+// Files of every kind of size: empty, small, and large enough for the system's own copy.
+const std::vector<zrq::Member> kMembers = {
+    {"a.txt", "abc"},
+    {"with space.txt", "two words"},
+    {"empty", ""},
+    {"sub/big.bin", Bytes(100000, 1)},
+};
+
+void PutMembers(const WorkFolder& folder, const std::vector<zrq::Member>& members) {
+  for (const zrq::Member& member : members) {
+    const std::size_t slash = member.name.rfind('/');
+    if (slash != std::string::npos) folder.MakeFolder(member.name.substr(0, slash));
+    folder.Put(member.name, member.data);
+  }
+}
+
+std::vector<std::string> Names(const std::vector<zrq::Member>& members) {
+  std::vector<std::string> names;
+  for (const zrq::Member& member : members) names.push_back(member.name);
+  return names;
+}
+
+TEST(ZrqCreate, WritesTheArchiveOfTheFilesInTheOrderGiven) {
+  WorkFolder folder;
+  PutMembers(folder, kMembers);
+  std::vector<std::string> args = {"create", "out.zrq"};
+  for (const std::string& name : Names(kMembers)) args.push_back(name);
+  const process::Result run = folder.Zrq(args);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(folder.Read("out.zrq"), zrq::Build(kMembers));
+  // Nothing beside the archive: no file left from writing it.
+  EXPECT_EQ(folder.Tree().size(), kMembers.size() + 2);
+}
+
+TEST(ZrqCreate, RoundTripsThroughUnzrqAndZrqExtract) {
+  WorkFolder folder;
+  folder.MakeFolder("in");
+  std::vector<zrq::Member> members = kMembers;
+  members.push_back({"sub/b\xE9t\xE9.txt", "accents"});
+  for (zrq::Member& member : members) member.name = "in/" + member.name;
+  PutMembers(folder, members);
+  std::vector<std::string> args = {"create", "out.zrq"};
+  for (const std::string& name : Names(members)) args.push_back(name);
+  ASSERT_EQ(folder.Zrq(args).status, 0);
+
+  // unzrq makes no folders.
+  folder.MakeFolder("u/in/sub");
+  const process::Result unpacked = folder.Unzrq({"../out.zrq"}, "u");
+  EXPECT_EQ(unpacked.status, 0) << unpacked.out << unpacked.err;
+  folder.MakeFolder("x");
+  const process::Result extracted = folder.Zrq({"extract", "-C", "x", "out.zrq"});
+  EXPECT_EQ(extracted.status, 0) << extracted.err;
+  const Tree in = folder.Tree("in");
+  EXPECT_EQ(folder.Tree("u/in"), in);
+  EXPECT_EQ(folder.Tree("x/in"), in);
+}
+
+TEST(ZrqCreate, RecursesIntoFoldersSortedByName) {
+  WorkFolder folder;
+  PutMembers(folder, {{"t/b", "2"}, {"t/a/z", "1"}, {"t/c", "3"}, {"t/a/y", "0"}});
+  folder.MakeFolder("t/empty");
+  const process::Result run = folder.Zrq({"create", "-r", "out.zrq", "t/"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(folder.Read("out.zrq"),
+            zrq::Build({{"t/a/y", "0"}, {"t/a/z", "1"}, {"t/b", "2"}, {"t/c", "3"}}));
+}
+
+TEST(ZrqCreate, ReadsNamesFromLists) {
+  WorkFolder folder;
+  PutMembers(folder, {{"a", "1"}, {"b c", "2"}, {"d", "3"}});
+  folder.Put("lines", "a\nb c\n");
+  folder.Put("zeros", std::string("b c\0a", 5));
+  const struct {
+    std::vector<std::string> args;
+    std::vector<zrq::Member> members;
+  } rows[] = {
+      {{"-T", "lines", "out.zrq", "d"}, {{"a", "1"}, {"b c", "2"}, {"d", "3"}}},
+      {{"out.zrq", "d", "-T", "zeros", "--null"}, {{"d", "3"}, {"b c", "2"}, {"a", "1"}}},
+      // The runner's standard input is empty.
+      {{"out.zrq", "-T", "-"}, {}},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::string> args = {"create"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const process::Result run = folder.Zrq(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(folder.Read("out.zrq"), zrq::Build(row.members)) << row.args[1];
+  }
+}
+
+TEST(ZrqCreate, RefusesWhatUnzrqCouldNotUnpackAndWritesNothing) {
+  const std::string long_name(260, 'n');
+  const struct {
+    std::vector<std::string> inputs;
+    std::string err;
+  } rows[] = {
+      {{"a", "../w/a"}, "zrq: ../w/a: unzrq on POSIX would skip it: outside the folder\n"},
+      {{"a", "./con.txt"}, "zrq: ./con.txt: unzrq on Windows would skip it"},
+      {{"a", "x:y"}, "zrq: x:y: unzrq on POSIX would skip it: outside the folder\n"},
+      {{"a", "ab:c"}, "zrq: ab:c: unzrq on Windows would skip it"},
+      {{"a", "... /a"}, "zrq: ... /a: unzrq on Windows would skip it"},
+      {{"a", long_name},
+       "zrq: " + long_name + ": unzrq on POSIX would skip it: the name is too long"},
+      {{"a", "-T", "empty-line"}, "zrq: : an empty name\n"},
+      {{"a", "folder"}, "zrq: folder: a folder (-r takes what it holds)\n"},
+      {{"a", "missing", "b"}, "zrq: missing: no such file\n"},
+      {{"a", "out.zrq"}, "zrq: out.zrq: the archive itself cannot be a member\n"},
+      {{"-r", "."}, "zrq: ./out.zrq: the archive itself cannot be a member\n"},
+  };
+  for (const auto& row : rows) {
+    WorkFolder folder;
+    PutMembers(folder, {{"a", "1"}, {"b", "2"}, {"out.zrq", "old"}, {"empty-line", "a\n\nb\n"}});
+    folder.MakeFolder("folder");
+    const Tree before = folder.Tree();
+    std::vector<std::string> args = {"create", "out.zrq"};
+    args.insert(args.end(), row.inputs.begin(), row.inputs.end());
+    const process::Result run = folder.Zrq(args);
+    EXPECT_EQ(run.status, 1) << row.err;
+    EXPECT_EQ(run.err.substr(0, row.err.size()), row.err);
+    EXPECT_EQ(folder.Tree(), before) << row.err;
+  }
+}
+
+TEST(ZrqCreate, ABadCommandLineIsTrouble) {
+  WorkFolder folder;
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"create"},
+                                             {"create", "out.zrq"},
+                                             {"create", "-x", "out.zrq", "a"},
+                                             {"create", "out.zrq", "-T"}}) {
+    const process::Result run = folder.Zrq(args);
+    EXPECT_EQ(run.status, 2) << args.size();
+    EXPECT_NE(run.err.find("(try 'zrq create --help')"), std::string::npos) << run.err;
+  }
+  EXPECT_TRUE(folder.Tree().empty());
+}
+
+}  // namespace
+}  // namespace zrq_test

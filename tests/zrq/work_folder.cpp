@@ -1,0 +1,87 @@
+#include "work_folder.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace zrq_test {
+namespace fs = std::filesystem;
+
+WorkFolder::WorkFolder() {
+  std::random_device random;
+  const fs::path base = fs::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    root_ = base / ("zrq-test-" + std::to_string(random()));
+    if (fs::create_directory(root_)) return;
+  }
+  throw std::runtime_error("no work folder");
+}
+
+WorkFolder::~WorkFolder() {
+  std::error_code ignored;
+  fs::remove_all(root_, ignored);
+}
+
+std::string WorkFolder::Path(const std::string& relative) const {
+  return relative.empty() ? root_.string() : (root_ / relative).string();
+}
+
+void WorkFolder::Put(const std::string& relative, const std::string& data) const {
+  std::ofstream out(Path(relative), std::ios::binary);
+  out << data;
+  if (!out) throw std::runtime_error("cannot write " + relative);
+}
+
+void WorkFolder::MakeFolder(const std::string& relative) const {
+  fs::create_directories(Path(relative));
+}
+
+std::string WorkFolder::Read(const std::string& relative) const {
+  std::ifstream in(Path(relative), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::map<std::string, std::string> WorkFolder::Tree(const std::string& relative) const {
+  std::map<std::string, std::string> tree;
+  const fs::path top = Path(relative);
+  for (auto it = fs::recursive_directory_iterator(top); it != fs::recursive_directory_iterator();
+       ++it) {
+    const std::string name = it->path().lexically_relative(top).generic_string();
+    if (it->is_symlink()) {
+      tree[name] = "-> " + fs::read_symlink(it->path()).generic_string();
+    } else if (it->is_directory()) {
+      tree[name] = "<folder>";
+    } else {
+      tree[name] = Read((fs::path(relative) / name).string());
+    }
+  }
+  return tree;
+}
+
+process::Result WorkFolder::Zrq(const std::vector<std::string>& args) const {
+  process::Options options;
+  options.cwd = root_.string();
+  return process::Run(ZRQ_EXE, args, options);
+}
+
+process::Result WorkFolder::Unzrq(const std::vector<std::string>& args,
+                                  const std::string& in) const {
+  process::Options options;
+  options.cwd = Path(in);
+  return process::Run(UNZRQ_EXE, args, options);
+}
+
+std::string Bytes(std::size_t length, unsigned seed) {
+  std::string bytes(length, '\0');
+  std::uint32_t state = seed * 2654435761u + 1;
+  for (char& c : bytes) {
+    state = state * 1664525u + 1013904223u;
+    c = static_cast<char>(state >> 24);
+  }
+  return bytes;
+}
+
+}  // namespace zrq_test
