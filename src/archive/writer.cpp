@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
 constexpr std::uint64_t kLargest32 = UINT32_MAX;
+// What the system copies in one call: an interrupt waits for the call to end.
+constexpr std::size_t kCopyPiece = 64 << 20;
 
 void PutLittleEndian32(char* to, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) to[i] = static_cast<char>(value >> (8 * i) & 0xFF);
@@ -66,7 +68,7 @@ std::uint64_t ArchiveWriter::CopyFrom(platform::File from, std::uint64_t count) 
   while (copied < count) {
     std::size_t done = 0;
     const std::uint64_t left = count - copied;
-    const std::size_t asked = left > SIZE_MAX / 2 ? SIZE_MAX / 2 : static_cast<std::size_t>(left);
+    const std::size_t asked = left > kCopyPiece ? kCopyPiece : static_cast<std::size_t>(left);
     if (platform::CopyInside(from, out_, asked, done) != platform::kSuccess || done == 0) break;
     copied += done;
   }

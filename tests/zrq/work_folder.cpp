@@ -1,5 +1,6 @@
 #include "work_folder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -54,11 +55,22 @@ std::map<std::string, std::string> WorkFolder::Tree(const std::string& relative)
       tree[name] = "-> " + fs::read_symlink(it->path()).generic_string();
     } else if (it->is_directory()) {
       tree[name] = "<folder>";
-    } else {
+    } else if (it->is_regular_file()) {
       tree[name] = Read((fs::path(relative) / name).string());
+    } else {
+      tree[name] = "<other>";
     }
   }
   return tree;
+}
+
+std::vector<std::string> WorkFolder::Names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(root_)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 process::Result WorkFolder::Zrq(const std::vector<std::string>& args) const {

@@ -22,8 +22,12 @@ class WorkFolder {
   void Put(const std::string& relative, const std::string& data) const;
   void MakeFolder(const std::string& relative) const;
   std::string Read(const std::string& relative) const;
-  // Relative path -> a file's bytes, "<folder>" or "-> TARGET" for a link; '/' between folders.
+  // Relative path -> a file's bytes, "<folder>", "-> TARGET" for a link,
+  // "<other>" for anything else; '/' between folders.
   std::map<std::string, std::string> Tree(const std::string& relative = "") const;
+
+  // The names in the folder itself, sorted: what a folder of large files holds.
+  std::vector<std::string> Names() const;
 
   // Runs zrq (or `program`) in the folder.
   process::Result Zrq(const std::vector<std::string>& args) const;

@@ -1,0 +1,244 @@
+// What only POSIX shows of zrq create and extract: links, FIFOs, files that grow, an
+// interrupt, a full disk in a mount namespace, and sparse members of the largest sizes.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "work_folder.h"
+#include "zrq_builder.h"
+
+namespace zrq_test {
+namespace {
+
+namespace fs = std::filesystem;
+using Tree = std::map<std::string, std::string>;
+
+constexpr std::uint64_t kLargestMember = 0xFFFFFFFFull;
+
+// A file of `size` bytes that takes no room, with `head` at its start and `tail` at its end.
+void PutSparse(const std::string& path, std::uint64_t size, const std::string& head,
+               const std::string& tail) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, static_cast<off_t>(size)), 0);
+  ASSERT_EQ(pwrite(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+  ASSERT_EQ(pwrite(fd, tail.data(), tail.size(), static_cast<off_t>(size - tail.size())),
+            static_cast<ssize_t>(tail.size()));
+  close(fd);
+}
+
+std::string ReadAt(const std::string& path, std::uint64_t offset, std::size_t length) {
+  std::string bytes(length, '\0');
+  const int fd = open(path.c_str(), O_RDONLY);
+  const ssize_t got = pread(fd, bytes.data(), length, static_cast<off_t>(offset));
+  close(fd);
+  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return bytes;
+}
+
+TEST(ZrqExtractPosix, NeverWritesThroughALink) {
+  const struct {
+    const char* name;
+    std::vector<std::string> options;
+    std::string err;
+  } rows[] = {
+      {"a\\b\\c.txt", {}, "zrq: a\\\\b\\\\c.txt: leads through the link a, not written\n"},
+      {"a/c.txt", {"--overwrite"}, "zrq: a/c.txt: leads through the link a, not written\n"},
+      {"l",
+       {"--overwrite"},
+       "zrq: l: a link is there, which is never written through, not written\n"},
+  };
+  for (const auto& row : rows) {
+    WorkFolder folder;
+    folder.MakeFolder("outside");
+    folder.Put("outside/t", "kept");
+    folder.MakeFolder("x");
+    fs::create_directory_symlink("../outside", folder.Path("x/a"));
+    fs::create_symlink("../outside/t", folder.Path("x/l"));
+    folder.Put("a.zrq", zrq::Build({{row.name, "evil"}, {"ok", "1"}}));
+    std::vector<std::string> args = {"extract", "-C", "x"};
+    args.insert(args.end(), row.options.begin(), row.options.end());
+    args.push_back("a.zrq");
+    const process::Result run = folder.Zrq(args);
+    EXPECT_EQ(run.status, 1) << row.name;
+    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(folder.Tree("outside"), (Tree{{"t", "kept"}})) << row.name;
+    EXPECT_EQ(folder.Read("x/ok"), "1");
+  }
+}
+
+TEST(ZrqExtractPosix, OverwriteMakesANewFileAndLeavesAHardLinkedOneAlone) {
+  WorkFolder folder;
+  folder.Put("outside", "kept");
+  folder.MakeFolder("x");
+  fs::create_hard_link(folder.Path("outside"), folder.Path("x/b"));
+  folder.Put("a.zrq", zrq::Build({{"b", "new"}}));
+  const process::Result run = folder.Zrq({"extract", "--overwrite", "-C", "x", "a.zrq"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(folder.Read("x/b"), "new");
+  EXPECT_EQ(folder.Read("outside"), "kept");
+}
+
+TEST(ZrqCreatePosix, FollowsLinksAndRefusesOtherKindsOfFile) {
+  WorkFolder folder;
+  folder.MakeFolder("real");
+  folder.Put("real/f", "data");
+  fs::create_symlink("real/f", folder.Path("file-link"));
+  fs::create_directory_symlink("real", folder.Path("folder-link"));
+  process::Result run = folder.Zrq({"create", "-r", "out.zrq", "file-link", "folder-link"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(folder.Read("out.zrq"), zrq::Build({{"file-link", "data"}, {"folder-link/f", "data"}}));
+
+  ASSERT_EQ(mkfifo(folder.Path("fifo").c_str(), 0666), 0);
+  fs::create_symlink("/proc/self/status", folder.Path("grows"));
+  const struct {
+    const char* input;
+    std::string err;
+  } rows[] = {
+      {"fifo", "zrq: fifo: not a regular file\n"},
+      {"grows", "zrq: grows: it grew while it was read\n"},
+  };
+  for (const auto& row : rows) {
+    run = folder.Zrq({"create", "out.zrq", "file-link", row.input});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(folder.Read("out.zrq"),
+              zrq::Build({{"file-link", "data"}, {"folder-link/f", "data"}}));
+  }
+  EXPECT_EQ(folder.Tree().size(), 7u) << "a file was left beside the archive";
+}
+
+TEST(ZrqCreatePosix, AnUnreadableFileHalfWayLeavesTheOldArchive) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  WorkFolder folder;
+  folder.Put("a", "1");
+  folder.Put("locked", "2");
+  folder.Put("out.zrq", "old");
+  chmod(folder.Path("locked").c_str(), 0);
+  const process::Result run = folder.Zrq({"create", "out.zrq", "a", "locked"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "zrq: locked: permission denied\n");
+  EXPECT_EQ(folder.Read("out.zrq"), "old");
+  EXPECT_EQ(folder.Tree().size(), 3u);
+}
+
+// Sent while a large sparse member is being copied: the new file goes, the old archive stays.
+TEST(ZrqCreatePosix, AnInterruptLeavesTheOldArchiveAndNoStrayFile) {
+  WorkFolder folder;
+  PutSparse(folder.Path("big"), kLargestMember, "head", "tail");
+  folder.Put("out.zrq", "old");
+  for (const int signal_number : {SIGINT, SIGTERM}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (chdir(folder.Path("").c_str()) != 0) _exit(127);
+      execl(ZRQ_EXE, ZRQ_EXE, "create", "out.zrq", "big", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Until the new file has some of the member's data.
+    bool started = false;
+    for (int wait = 0; wait < 2000 && !started; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      for (const auto& entry : fs::directory_iterator(folder.Path(""))) {
+        if (entry.path().extension() == ".tmp" && fs::file_size(entry.path()) > (1u << 20)) {
+          started = true;
+        }
+      }
+    }
+    EXPECT_TRUE(started);
+    kill(child, signal_number);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+    EXPECT_EQ(folder.Read("out.zrq"), "old");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"big", "out.zrq"}));
+  }
+}
+
+// A 64 KiB tmpfs of its own, mounted in a user and mount namespace.
+TEST(ZrqCreatePosix, AFullDiskLeavesTheOldArchiveAndNoStrayFile) {
+  WorkFolder folder;
+  folder.Put("big", Bytes(1 << 20, 3));
+  folder.MakeFolder("small");
+  const std::string script =
+      "mount -t tmpfs -o size=64k zrq-test small || exit 99; printf old > small/out.zrq; "
+      "\"$0\" create small/out.zrq big; echo \"status $?\"; ls -A small; cat small/out.zrq";
+  process::Options options;
+  options.cwd = folder.Path("");
+  const process::Result run =
+      process::Run("/usr/bin/unshare", {"-rm", "/bin/sh", "-c", script, ZRQ_EXE}, options);
+  if (run.status == 99 || run.status == 1) GTEST_SKIP() << "no mount namespace here: " << run.err;
+  EXPECT_EQ(run.err, "zrq: small/out.zrq: disk full\n");
+  EXPECT_EQ(run.out, "status 1\nout.zrq\nold");
+}
+
+TEST(ZrqCreatePosix, RefusesAMemberOf4GiBAndOffsetsPast32Bits) {
+  WorkFolder folder;
+  PutSparse(folder.Path("4GiB"), kLargestMember + 1, "h", "t");
+  PutSparse(folder.Path("largest"), kLargestMember - 10, "h", "t");
+  folder.Put("a", "1");
+  folder.Put("out.zrq", "old");
+  const struct {
+    std::vector<std::string> inputs;
+    std::string err;
+  } rows[] = {
+      {{"a", "4GiB"}, "zrq: 4GiB: 4 GiB or more, more than a member can hold\n"},
+      // The offset of the member after it would be 8 + 18 + 4294967285 = 2^32 + 15.
+      {{"largest", "a"},
+       "zrq: a: the archive would pass 4 GiB before this member, past its 32-bit offsets\n"},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::string> args = {"create", "out.zrq"};
+    args.insert(args.end(), row.inputs.begin(), row.inputs.end());
+    const process::Result run = folder.Zrq(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(folder.Read("out.zrq"), "old");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"4GiB", "a", "largest", "out.zrq"}));
+  }
+}
+
+// The largest member there is, and an offset right at the last byte 32 bits can tell.
+TEST(ZrqCreatePosix, RoundTripsTheLargestSizes) {
+  WorkFolder folder;
+  folder.MakeFolder("in");
+  // The header and directory take 31 bytes, so "in/last" begins at 2^32 - 1.
+  constexpr std::uint64_t kBig = kLargestMember - 31;
+  PutSparse(folder.Path("in/big"), kBig, "head", "tail");
+  folder.Put("in/last", "z");
+  const process::Result run = folder.Zrq({"create", "out.zrq", "in/big", "in/last"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string archive = folder.Path("out.zrq");
+  EXPECT_EQ(ReadAt(archive, 0, 35),
+            zrq::Build({}, {.directory = zrq::Entry("in/big", static_cast<std::uint32_t>(kBig)) +
+                                         zrq::Entry("in/last", 1)}) +
+                "head");
+  EXPECT_EQ(ReadAt(archive, kLargestMember - 4, 6), "tailz");
+
+  folder.MakeFolder("u/in");
+  const process::Result unpacked = folder.Unzrq({"../out.zrq"}, "u");
+  EXPECT_EQ(unpacked.status, 0) << unpacked.err;
+  folder.MakeFolder("x");
+  const process::Result extracted = folder.Zrq({"extract", "-C", "x", "out.zrq"});
+  EXPECT_EQ(extracted.status, 0) << extracted.err;
+  for (const char* out : {"u/in", "x/in"}) {
+    const std::string big = folder.Path(std::string(out) + "/big");
+    EXPECT_EQ(fs::file_size(big), kBig) << out;
+    EXPECT_EQ(ReadAt(big, 0, 4), "head") << out;
+    EXPECT_EQ(ReadAt(big, kBig - 4, 5), "tail") << out;
+    EXPECT_EQ(folder.Read(std::string(out) + "/last"), "z") << out;
+  }
+}
+
+}  // namespace
+}  // namespace zrq_test
