@@ -3,6 +3,7 @@
 # one Markdown table: per set and tool the median time, the ratio to unzrq and the peak
 # resident memory. Progress goes to standard error.
 # Usage: bench/run.sh [RUNS]        (RUNS: timed runs per tool, 5 by default)
+# UNZRQ_BENCH_SETS="100000x1KiB 200000x0" runs only those sets.
 # Not part of the test suite; needs about 8 GiB free in /dev/shm.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,13 +25,13 @@ if [ ${#need[@]} -ne 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${need[@]}" >/dev/null
 fi
 
-# --- unzrq and the packing tool, built as released
+# --- unzrq and zrq, built as released
 build="$repo/build-bench"
 say "building in $build"
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target unzrq zrq_pack >/dev/null
+cmake --build "$build" --target unzrq zrq >/dev/null
 unzrq="$build/unzrq"
-zrq_pack="$build/bench/zrq_pack"
+zrq="$build/zrq"
 
 free_kib=$(df -k --output=avail /dev/shm | tail -1)
 if [ "$free_kib" -lt $((8 * 1024 * 1024)) ]; then
@@ -57,7 +58,7 @@ pack_set() {
   local a="$root/arc"
   rm -rf "$a" && mkdir "$a"
   cd "$root/src"
-  "$zrq_pack" "$a/set.zrq" <"$root/names"
+  "$zrq" create "$a/set.zrq" -T "$root/names"
   tar -cf "$a/set.tar" -T "$root/names"
   zip -q -0 "$a/set.zip" -@ <"$root/names"
   cpio -o -H newc --quiet <"$root/names" >"$a/set.cpio"
@@ -79,20 +80,58 @@ command_for() {  # tool -> the extraction, run in the empty folder $root/out
   esac
 }
 
-# Writes "median_seconds peak_kib" for one command to $root/result.
+# Writes "median_seconds peak_kib" for one command, run in FOLDER ($root/out by default),
+# to $root/result.
 measure() {
-  local prepare="rm -rf $root/out && mkdir $root/out"
+  local prepare="rm -rf $root/out && mkdir $root/out" in=${2:-$root/out}
   hyperfine -w 1 -r "$runs" --prepare "$prepare" --export-csv "$root/time.csv" \
-    --style none "cd $root/out && $1 >/dev/null" >/dev/null
+    --style none "cd $in && $1 >/dev/null" >/dev/null
   sh -c "$prepare"
-  # Run straight under GNU time, so no shell's memory counts.
-  # shellcheck disable=SC2086
-  (cd "$root/out" && /usr/bin/time -f %M -o "$root/peak" $1 >/dev/null 2>&1)
+  # The shell runs a single command in its own place, so no shell's memory counts.
+  (cd "$in" && /usr/bin/time -f %M -o "$root/peak" sh -c "$1" >/dev/null 2>&1)
   echo "$(awk -F, 'NR == 2 { print $4 }' "$root/time.csv") $(tail -1 "$root/peak")" >"$root/result"
 }
 
+# --- zrq create and extract beside their peers: creation from the set's files (run in
+# $root/src, writing into $root/out), extraction into the empty $root/out.
+zrq_tools_for() {  # set -> the tools timed for it, the first the reference of the ratios
+  case "$1" in
+    1x1GiB) echo "cp|zrq create" ;;
+    100000x1KiB) echo "GNU tar -cf|zrq create|bsdtar -cf|zip -0|7z a -mx=0|unzrq|zrq extract|GNU tar -xf" ;;
+    200000x0) echo "unzrq|zrq extract|GNU tar -xf" ;;
+  esac
+}
+zrq_command_for() {  # tool -> "FOLDER|COMMAND"
+  local a="$root/arc" o="$root/out"
+  case "$1" in
+    cp) echo "$root/src|cp member.bin $o/" ;;
+    "zrq create") echo "$root/src|$zrq create $o/set.zrq -T $root/names" ;;
+    "GNU tar -cf") echo "$root/src|tar -cf $o/set.tar -T $root/names" ;;
+    "bsdtar -cf") echo "$root/src|bsdtar -cf $o/set.tar -T $root/names" ;;
+    "zip -0") echo "$root/src|zip -q -0 $o/set.zip -@ <$root/names" ;;
+    "7z a -mx=0") echo "$root/src|7z a -mx=0 -bd $o/set.7z @$root/names" ;;
+    unzrq) echo "$o|$unzrq $a/set.zrq" ;;
+    "zrq extract") echo "$o|$zrq extract $a/set.zrq" ;;
+    "GNU tar -xf") echo "$o|tar -xf $a/set.tar" ;;
+  esac
+}
+zrq_rows=()
+zrq_figures() {  # set
+  local tools tool folder command base=""
+  IFS='|' read -r -a tools <<<"$(zrq_tools_for "$1")"
+  for tool in "${tools[@]}"; do
+    say "$1: $tool"
+    IFS='|' read -r folder command <<<"$(zrq_command_for "$tool")"
+    measure "$command" "$folder"
+    read -r median peak <"$root/result"
+    case "$tool" in unzrq | "GNU tar -cf" | cp) base=$median ;; esac
+    zrq_rows+=("$(awk -v s="$1" -v d="$dir_size" -v t="$tool" -v m="$median" -v b="$base" -v p="$peak" \
+      'BEGIN { printf "| %s (directory %d B) | %s | %.3f | %.2f | %.1f |", s, d, t, m, m / b, p / 1024 }')")
+  done
+}
+
 rows=()
-for set in 1x1GiB 2048x512KiB 100000x1KiB 200000x0; do
+for set in ${UNZRQ_BENCH_SETS:-1x1GiB 2048x512KiB 100000x1KiB 200000x0}; do
   say "$set: making members"
   make_set "$set"
   say "$set: packing"
@@ -109,6 +148,7 @@ for set in 1x1GiB 2048x512KiB 100000x1KiB 200000x0; do
     rows+=("$(awk -v s="$set" -v d="$dir_size" -v t="$tool" -v m="$median" -v b="$base" -v p="$peak" \
       'BEGIN { printf "| %s (directory %d B) | %s | %.3f | %.2f | %.1f |", s, d, t, m, m / b, p / 1024 }')")
   done
+  zrq_figures "$set"
   rm -rf "$root/src" "$root/arc" "$root/out"
 done
 
@@ -121,6 +161,15 @@ echo
 echo "| set | tool | median (s) | ratio to unzrq | peak RSS (MiB) |"
 echo "|---|---|---:|---:|---:|"
 printf '%s\n' "${rows[@]}"
+echo
+echo "# zrq create and extract"
+echo
+echo "Creation runs in the set's folder and writes into another; the reference of the ratios is"
+echo "GNU tar -cf (or cp for the single file) for creation and unzrq for extraction."
+echo
+echo "| set | tool | median (s) | ratio to reference | peak RSS (MiB) |"
+echo "|---|---|---:|---:|---:|"
+printf '%s\n' "${zrq_rows[@]}"
 echo
 echo "Tools: $(tar --version | head -1); $(bsdtar --version); $(unzip -v | head -1 | cut -d' ' -f1-2);"
 echo "$(cpio --version | head -1); $(7z | sed -n 2p | cut -d' ' -f1-3); $(cp --version | head -1)."
