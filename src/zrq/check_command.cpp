@@ -58,11 +58,15 @@ std::string CreationTrouble(const std::string& path, bool& replaces) {
   const platform::Code code = platform::ProbeMember(path, archive::ArchiveFile.Handle(), found);
   replaces = found == platform::Found::kFile;
   if (code == platform::kSuccess) return std::string();
-  if (found == platform::Found::kFolder) return "a folder of this name is in the way";
-  if (found == platform::Found::kOther)
-    return "a file of this name that is not plain is in the way";
-  if (code == platform::kSharingViolation) return "it is the archive itself, which stays open";
-  return FailureText(code);
+  std::string why = FailureText(code);
+  if (found == platform::Found::kFolder) {
+    why = "a folder of this name is in the way";
+  } else if (found == platform::Found::kOther) {
+    why = "a file of this name that is not plain is in the way";
+  } else if (code == platform::kSharingViolation) {
+    why = "it is the archive itself, which stays open";
+  }
+  return why + Code(code);
 }
 
 // Why copying the member's data ends the run, or empty when it is all there.
@@ -151,7 +155,7 @@ class RunForecast {
     const archive::TZRQEntry& entry = entries_[index];
     if (const auto in_the_way = files.InTheWay(entry.Name)) {
       return "the file of " + zrq::Member(*in_the_way, entries_) +
-             " stands where a folder is needed";
+             " stands where a folder is needed" + Code(kNoFolder);
     }
     const std::optional<std::size_t> earlier = files.Replaced(entry.Name);
     bool replaces_file = false;
