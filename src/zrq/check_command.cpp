@@ -113,7 +113,9 @@ class RunForecast {
         if (!skipped_here) Out(prefix + "skip " + Shown(name) + ": " + reason + "\n");
         continue;
       }
-      if (skipped_here) Out(prefix + "write " + Shown(name) + "\n");
+      if (skipped_here) {
+        Out(prefix + "write " + Shown(name) + ": " + Bytes(entries_[i].Size) + "\n");
+      }
       if (name.empty()) continue;
       const std::optional<std::size_t> earlier = files.Replaced(name);
       if (earlier && entries_[*earlier].Name != name) {
