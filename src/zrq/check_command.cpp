@@ -88,6 +88,7 @@ class RunForecast {
   bool Here() {
     const System& system = ThisSystem();
     FilesWritten files(system);
+    files.Reserve(entries_.Count());
     for (std::size_t i = 0; i < entries_.Count() && !tally_.stop; ++i) Member(i, system, files);
     return tally_.written == entries_.Count() && tally_.replaced == 0;
   }
@@ -104,6 +105,7 @@ class RunForecast {
   void Elsewhere(const System& system) {
     const System& here = ThisSystem();
     FilesWritten files(system);
+    files.Reserve(entries_.Count());
     const std::string prefix = std::string("on ") + system.name + ", ";
     for (std::size_t i = 0; i < entries_.Count(); ++i) {
       const std::string_view name = entries_[i].Name;
