@@ -33,9 +33,6 @@ void TakeExecutableName() {
 }  // namespace
 
 const char* const kPathSeparators = "\\:/";
-const char* const kLineEnd = "\r\n";
-const char* const kSystemName = "Windows";
-const bool kNamesIgnoreCase = true;
 
 std::vector<std::string> Parameters() {
   std::vector<std::string> parameters = SplitCommandLine(GetCommandLineA());
