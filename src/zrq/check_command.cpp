@@ -32,7 +32,7 @@ struct Tally {
   std::optional<std::size_t> stop;  // the member at which the run ends
 };
 
-std::string Member(std::size_t index, const archive::EntryList& entries) {
+std::string MemberText(std::size_t index, const archive::EntryList& entries) {
   return "member " + std::to_string(index + 1) + " (" + Shown(entries[index].Name) + ")";
 }
 
@@ -122,7 +122,7 @@ class RunForecast {
       const std::optional<std::size_t> earlier = files.Replaced(name);
       if (earlier && entries_[*earlier].Name != name) {
         Out(prefix + "write " + Shown(name) + ": replacing the file of " +
-            zrq::Member(*earlier, entries_) + ", the same name to " + system.name + "\n");
+            MemberText(*earlier, entries_) + ", the same name to " + system.name + "\n");
       }
       files.Add(name, i);
     }
@@ -158,7 +158,7 @@ class RunForecast {
   std::string FileTrouble(std::size_t index, FilesWritten& files, std::string& detail) {
     const archive::TZRQEntry& entry = entries_[index];
     if (const auto in_the_way = files.InTheWay(entry.Name)) {
-      return "the file of " + zrq::Member(*in_the_way, entries_) +
+      return "the file of " + MemberText(*in_the_way, entries_) +
              " stands where a folder is needed" + Code(kNoFolder);
     }
     const std::optional<std::size_t> earlier = files.Replaced(entry.Name);
@@ -169,7 +169,7 @@ class RunForecast {
     }
     if (earlier) {
       ++tally_.replaced;
-      detail = ", replacing the file of " + zrq::Member(*earlier, entries_);
+      detail = ", replacing the file of " + MemberText(*earlier, entries_);
     } else if (replaces_file) {
       detail = ", replacing the file there";
     }
