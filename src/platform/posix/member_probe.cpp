@@ -34,8 +34,10 @@ Code ProbeMember(const std::string& path, File archive, Found& found) {
     return access(native, W_OK) == 0 ? kSuccess : LastError();
   }
   if (errno != ENOENT) return LastError();
-  // A new file: its folder must be there and take it.
+  // A new file: its name must not end in a separator, which creates no file, and its
+  // folder must be there and take it.
   const char* slash = std::strrchr(native, '/');
+  if (slash != nullptr && slash[1] == 0) return posix::FromErrno(EISDIR, true);
   const std::string folder =
       slash == nullptr ? "." : std::string(native, static_cast<std::size_t>(slash + 1 - native));
   return access(folder.c_str(), W_OK | X_OK) == 0 ? kSuccess : LastError();
