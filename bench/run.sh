@@ -3,11 +3,15 @@
 # one Markdown table: per set and tool the median time, the ratio to unzrq and the peak
 # resident memory. Progress goes to standard error.
 # Usage: bench/run.sh [RUNS]        (RUNS: timed runs per tool, 5 by default)
-# UNZRQ_BENCH_SETS="100000x1KiB 200000x0" runs only those sets.
+# BENCH_SETS="1x1GiB 200000x0" runs only those sets; BENCH_PARTS="read" only zrq's read
+# side (list, check, cat), "extract" only the extraction, "create" only zrq create and
+# extract beside their peers.
 # Not part of the test suite; needs about 8 GiB free in /dev/shm.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
+sets=${BENCH_SETS:-1x1GiB 2048x512KiB 100000x1KiB 200000x0}
+parts=${BENCH_PARTS:-extract read create}
 export LC_ALL=C
 
 say() { echo "== $*" >&2; }
@@ -25,7 +29,7 @@ if [ ${#need[@]} -ne 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${need[@]}" >/dev/null
 fi
 
-# --- unzrq and zrq, built as released
+# --- unzrq and the packing tool, built as released
 build="$repo/build-bench"
 say "building in $build"
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
@@ -80,28 +84,70 @@ command_for() {  # tool -> the extraction, run in the empty folder $root/out
   esac
 }
 
-# Writes "median_seconds peak_kib" for one command, run in FOLDER ($root/out by default),
-# to $root/result.
+# Writes "median_seconds peak_kib" for one command to $root/result. Its standard output goes
+# to /dev/null, or to the file $2 in $root/out.
 measure() {
-  local prepare="rm -rf $root/out && mkdir $root/out" in=${2:-$root/out}
+  local prepare="rm -rf $root/out && mkdir $root/out" to=/dev/null
+  [ -z "${2:-}" ] || to="$root/out/$2"
   hyperfine -w 1 -r "$runs" --prepare "$prepare" --export-csv "$root/time.csv" \
-    --style none "cd $in && $1 >/dev/null" >/dev/null
+    --style none "cd $root/out && $1 >$to" >/dev/null
   sh -c "$prepare"
-  # The shell runs a single command in its own place, so no shell's memory counts.
-  (cd "$in" && /usr/bin/time -f %M -o "$root/peak" sh -c "$1" >/dev/null 2>&1)
+  # Run straight under GNU time, so no shell's memory counts.
+  # shellcheck disable=SC2086
+  (cd "$root/out" && /usr/bin/time -f %M -o "$root/peak" $1 >"$to" 2>/dev/null)
   echo "$(awk -F, 'NR == 2 { print $4 }' "$root/time.csv") $(tail -1 "$root/peak")" >"$root/result"
+}
+
+# --- zrq's read side: its listing beside the peers' listings, its check beside its listing,
+# its cat of the 1 GiB member beside cp of the same bytes
+read_rows=()
+read_row() {  # set, command name, what the ratio is to, its median
+  read -r median peak <"$root/result"
+  read_rows+=("$(awk -v s="$1" -v t="$2" -v r="$3" -v m="$median" -v b="$4" -v p="$peak" \
+    'BEGIN { printf "| %s | %s | %.4f | %.2f (to %s) | %.1f |", s, t, m, m / b, r, p / 1024 }')")
+}
+read_side() {  # set
+  local a="$root/arc" tar_median list_median cp_median
+  measure "tar -tf $a/set.tar"
+  tar_median=$(cut -d' ' -f1 "$root/result")
+  read_row "$1" "tar -tf" "tar -tf" "$tar_median"
+  measure "$zrq list $a/set.zrq"
+  list_median=$(cut -d' ' -f1 "$root/result")
+  read_row "$1" "zrq list" "tar -tf" "$tar_median"
+  for peer in "bsdtar -tf $a/set.tar" "unzip -l $a/set.zip" "7z l $a/set.7z"; do
+    measure "$peer"
+    read_row "$1" "${peer% *}" "tar -tf" "$tar_median"
+  done
+  measure "$zrq check $a/set.zrq"
+  read_row "$1" "zrq check" "zrq list" "$list_median"
+  [ "$1" = 1x1GiB ] || return 0
+  measure "cp $root/src/member.bin $root/out/member.bin"
+  cp_median=$(cut -d' ' -f1 "$root/result")
+  read_row "$1" "cp" "cp" "$cp_median"
+  measure "$zrq cat $a/set.zrq member.bin" member.bin
+  read_row "$1" "zrq cat > file" "cp" "$cp_median"
 }
 
 # --- zrq create and extract beside their peers: creation from the set's files (run in
 # $root/src, writing into $root/out), extraction into the empty $root/out.
-zrq_tools_for() {  # set -> the tools timed for it, the first the reference of the ratios
+# Like measure, run in FOLDER; the shell runs a single command in its own place, so no
+# shell's memory counts.
+measure_in() {  # folder, command
+  local prepare="rm -rf $root/out && mkdir $root/out"
+  hyperfine -w 1 -r "$runs" --prepare "$prepare" --export-csv "$root/time.csv" \
+    --style none "cd $1 && $2 >/dev/null" >/dev/null
+  sh -c "$prepare"
+  (cd "$1" && /usr/bin/time -f %M -o "$root/peak" sh -c "$2" >/dev/null 2>&1)
+  echo "$(awk -F, 'NR == 2 { print $4 }' "$root/time.csv") $(tail -1 "$root/peak")" >"$root/result"
+}
+create_tools_for() {  # set -> the tools timed for it
   case "$1" in
     1x1GiB) echo "cp|zrq create" ;;
     100000x1KiB) echo "GNU tar -cf|zrq create|bsdtar -cf|zip -0|7z a -mx=0|unzrq|zrq extract|GNU tar -xf" ;;
     200000x0) echo "unzrq|zrq extract|GNU tar -xf" ;;
   esac
 }
-zrq_command_for() {  # tool -> "FOLDER|COMMAND"
+create_command_for() {  # tool -> "FOLDER|COMMAND"
   local a="$root/arc" o="$root/out"
   case "$1" in
     cp) echo "$root/src|cp member.bin $o/" ;;
@@ -115,28 +161,36 @@ zrq_command_for() {  # tool -> "FOLDER|COMMAND"
     "GNU tar -xf") echo "$o|tar -xf $a/set.tar" ;;
   esac
 }
-zrq_rows=()
-zrq_figures() {  # set
+create_rows=()
+create_side() {  # set; the ratios are to cp, GNU tar -cf and unzrq
   local tools tool folder command base=""
-  IFS='|' read -r -a tools <<<"$(zrq_tools_for "$1")"
+  IFS='|' read -r -a tools <<<"$(create_tools_for "$1")"
   for tool in "${tools[@]}"; do
     say "$1: $tool"
-    IFS='|' read -r folder command <<<"$(zrq_command_for "$tool")"
-    measure "$command" "$folder"
+    IFS='|' read -r folder command <<<"$(create_command_for "$tool")"
+    measure_in "$folder" "$command"
     read -r median peak <"$root/result"
     case "$tool" in unzrq | "GNU tar -cf" | cp) base=$median ;; esac
-    zrq_rows+=("$(awk -v s="$1" -v d="$dir_size" -v t="$tool" -v m="$median" -v b="$base" -v p="$peak" \
+    create_rows+=("$(awk -v s="$1" -v d="$dir_size" -v t="$tool" -v m="$median" -v b="$base" -v p="$peak" \
       'BEGIN { printf "| %s (directory %d B) | %s | %.3f | %.2f | %.1f |", s, d, t, m, m / b, p / 1024 }')")
   done
 }
 
 rows=()
-for set in ${UNZRQ_BENCH_SETS:-1x1GiB 2048x512KiB 100000x1KiB 200000x0}; do
+for set in $sets; do
   say "$set: making members"
   make_set "$set"
   say "$set: packing"
   pack_set
   dir_size=$(od -An -tu4 -j4 -N4 "$root/arc/set.zrq" | tr -d ' ')
+  if [[ " $parts " == *" read "* ]]; then
+    say "$set: zrq's read side"
+    read_side "$set"
+  fi
+  if [[ " $parts " == *" create "* ]]; then
+    create_side "$set"
+  fi
+  [[ " $parts " == *" extract "* ]] || { rm -rf "$root/src" "$root/arc" "$root/out"; continue; }
   set_tools=("${tools[@]}")
   [ "$set" = 1x1GiB ] && set_tools+=(cp)
   base=""
@@ -148,7 +202,6 @@ for set in ${UNZRQ_BENCH_SETS:-1x1GiB 2048x512KiB 100000x1KiB 200000x0}; do
     rows+=("$(awk -v s="$set" -v d="$dir_size" -v t="$tool" -v m="$median" -v b="$base" -v p="$peak" \
       'BEGIN { printf "| %s (directory %d B) | %s | %.3f | %.2f | %.1f |", s, d, t, m, m / b, p / 1024 }')")
   done
-  zrq_figures "$set"
   rm -rf "$root/src" "$root/arc" "$root/out"
 done
 
@@ -156,20 +209,35 @@ echo "# Extraction benchmark"
 echo
 echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), Linux $(uname -r), on tmpfs (/dev/shm)."
 echo "Median of $runs runs after one warm-up (hyperfine); peak resident memory from GNU time (%M)."
-echo "Ratio: the tool's median over unzrq's on the same set. Standard output goes to /dev/null."
-echo
-echo "| set | tool | median (s) | ratio to unzrq | peak RSS (MiB) |"
-echo "|---|---|---:|---:|---:|"
-printf '%s\n' "${rows[@]}"
-echo
-echo "# zrq create and extract"
-echo
-echo "Creation runs in the set's folder and writes into another; the reference of the ratios is"
-echo "GNU tar -cf (or cp for the single file) for creation and unzrq for extraction."
-echo
-echo "| set | tool | median (s) | ratio to reference | peak RSS (MiB) |"
-echo "|---|---|---:|---:|---:|"
-printf '%s\n' "${zrq_rows[@]}"
-echo
+if [ ${#rows[@]} -ne 0 ]; then
+  echo "Ratio: the tool's median over unzrq's on the same set. Standard output goes to /dev/null."
+  echo
+  echo "| set | tool | median (s) | ratio to unzrq | peak RSS (MiB) |"
+  echo "|---|---|---:|---:|---:|"
+  printf '%s\n' "${rows[@]}"
+  echo
+fi
+if [ ${#read_rows[@]} -ne 0 ]; then
+  echo "## zrq's read side"
+  echo
+  echo "Listings (zrq list, tar -tf, bsdtar -tf, unzip -l, 7z l) and zrq check write to /dev/null;"
+  echo "zrq cat writes the 1 GiB member to a file, as cp copies it. Ratio: to the command named."
+  echo
+  echo "| set | command | median (s) | ratio | peak RSS (MiB) |"
+  echo "|---|---|---:|---:|---:|"
+  printf '%s\n' "${read_rows[@]}"
+  echo
+fi
+if [ ${#create_rows[@]} -ne 0 ]; then
+  echo "## zrq create and extract"
+  echo
+  echo "Creation runs in the set's folder and writes into another; extraction into an empty one."
+  echo "Ratio: to cp for the single file, GNU tar -cf for creation and unzrq for extraction."
+  echo
+  echo "| set | tool | median (s) | ratio | peak RSS (MiB) |"
+  echo "|---|---|---:|---:|---:|"
+  printf '%s\n' "${create_rows[@]}"
+  echo
+fi
 echo "Tools: $(tar --version | head -1); $(bsdtar --version); $(unzip -v | head -1 | cut -d' ' -f1-2);"
 echo "$(cpio --version | head -1); $(7z | sed -n 2p | cut -d' ' -f1-3); $(cp --version | head -1)."

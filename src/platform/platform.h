@@ -78,10 +78,8 @@ void WriteStandardError(const char* text, std::size_t length);
 extern const char* const kPathSeparators;
 // What ends a line of text here: LF, or CR LF on Windows.
 extern const char* const kLineEnd;
-// This system's name for the user ("POSIX" or "Windows"), and whether its file names
-// match whatever their case.
+// This system's name for the user: "POSIX" or "Windows".
 extern const char* const kSystemName;
-extern const bool kNamesIgnoreCase;
 // Whether a member's file may be created under this part of its path (the text between
 // separators), beyond the rules every platform shares: never on Windows where it would
 // read the part as a device, a file's stream, "." or "..". Judged on the part as the file

@@ -32,7 +32,7 @@ struct Tally {
   std::optional<std::size_t> stop;  // the member at which the run ends
 };
 
-std::string Member(std::size_t index, const archive::EntryList& entries) {
+std::string MemberText(std::size_t index, const archive::EntryList& entries) {
   return "member " + std::to_string(index + 1) + " (" + Shown(entries[index].Name) + ")";
 }
 
@@ -58,11 +58,15 @@ std::string CreationTrouble(const std::string& path, bool& replaces) {
   const platform::Code code = platform::ProbeMember(path, archive::ArchiveFile.Handle(), found);
   replaces = found == platform::Found::kFile;
   if (code == platform::kSuccess) return std::string();
-  if (found == platform::Found::kFolder) return "a folder of this name is in the way";
-  if (found == platform::Found::kOther)
-    return "a file of this name that is not plain is in the way";
-  if (code == platform::kSharingViolation) return "it is the archive itself, which stays open";
-  return FailureText(code);
+  std::string why = FailureText(code);
+  if (found == platform::Found::kFolder) {
+    why = "a folder of this name is in the way";
+  } else if (found == platform::Found::kOther) {
+    why = "a file of this name that is not plain is in the way";
+  } else if (code == platform::kSharingViolation) {
+    why = "it is the archive itself, which stays open";
+  }
+  return why + Code(code);
 }
 
 // Why copying the member's data ends the run, or empty when it is all there.
@@ -84,6 +88,7 @@ class RunForecast {
   bool Here() {
     const System& system = ThisSystem();
     FilesWritten files(system);
+    files.Reserve(entries_.Count());
     for (std::size_t i = 0; i < entries_.Count() && !tally_.stop; ++i) Member(i, system, files);
     return tally_.written == entries_.Count() && tally_.replaced == 0;
   }
@@ -100,6 +105,7 @@ class RunForecast {
   void Elsewhere(const System& system) {
     const System& here = ThisSystem();
     FilesWritten files(system);
+    files.Reserve(entries_.Count());
     const std::string prefix = std::string("on ") + system.name + ", ";
     for (std::size_t i = 0; i < entries_.Count(); ++i) {
       const std::string_view name = entries_[i].Name;
@@ -109,12 +115,14 @@ class RunForecast {
         if (!skipped_here) Out(prefix + "skip " + Shown(name) + ": " + reason + "\n");
         continue;
       }
-      if (skipped_here) Out(prefix + "write " + Shown(name) + "\n");
+      if (skipped_here) {
+        Out(prefix + "write " + Shown(name) + ": " + Bytes(entries_[i].Size) + "\n");
+      }
       if (name.empty()) continue;
       const std::optional<std::size_t> earlier = files.Replaced(name);
       if (earlier && entries_[*earlier].Name != name) {
         Out(prefix + "write " + Shown(name) + ": replacing the file of " +
-            zrq::Member(*earlier, entries_) + ", the same name to " + system.name + "\n");
+            MemberText(*earlier, entries_) + ", the same name to " + system.name + "\n");
       }
       files.Add(name, i);
     }
@@ -150,8 +158,8 @@ class RunForecast {
   std::string FileTrouble(std::size_t index, FilesWritten& files, std::string& detail) {
     const archive::TZRQEntry& entry = entries_[index];
     if (const auto in_the_way = files.InTheWay(entry.Name)) {
-      return "the file of " + zrq::Member(*in_the_way, entries_) +
-             " stands where a folder is needed";
+      return "the file of " + MemberText(*in_the_way, entries_) +
+             " stands where a folder is needed" + Code(kNoFolder);
     }
     const std::optional<std::size_t> earlier = files.Replaced(entry.Name);
     bool replaces_file = false;
@@ -161,7 +169,7 @@ class RunForecast {
     }
     if (earlier) {
       ++tally_.replaced;
-      detail = ", replacing the file of " + zrq::Member(*earlier, entries_);
+      detail = ", replacing the file of " + MemberText(*earlier, entries_);
     } else if (replaces_file) {
       detail = ", replacing the file there";
     }

@@ -4,19 +4,29 @@
 
 namespace zrq {
 
+namespace {
+
+// Keys are made afresh for every lookup; their room is kept.
+thread_local std::string scratch_a, scratch_b;
+
+}  // namespace
+
 std::size_t FilesWritten::Hash::operator()(std::string_view name) const {
-  std::string scratch;
+  std::string& scratch = scratch_a;
   return std::hash<std::string_view>()(FileKey(name, *system, scratch));
 }
 
 bool FilesWritten::Equal::operator()(std::string_view a, std::string_view b) const {
   if (a == b) return true;
-  std::string scratch_a, scratch_b;
   return FileKey(a, *system, scratch_a) == FileKey(b, *system, scratch_b);
 }
 
 FilesWritten::FilesWritten(const System& system)
     : system_(system), files_(16, Hash{&system}, Equal{&system}) {}
+
+void FilesWritten::Reserve(std::size_t count) {
+  files_.reserve(count);
+}
 
 std::optional<std::size_t> FilesWritten::Replaced(std::string_view name) const {
   const auto found = files_.find(name);

@@ -14,6 +14,7 @@ namespace zrq {
 class FilesWritten {
  public:
   explicit FilesWritten(const System& system);
+  void Reserve(std::size_t count);
 
   // The member, by its index, whose file this name would replace.
   std::optional<std::size_t> Replaced(std::string_view name) const;

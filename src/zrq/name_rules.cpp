@@ -1,5 +1,6 @@
 #include "zrq/name_rules.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "archive/member_name.h"
@@ -52,11 +53,16 @@ std::string SkipReason(std::string_view name, const System& system) {
 }
 
 std::string_view FileKey(std::string_view name, const System& system, std::string& scratch) {
+  const auto separator = [](char c) { return c == '/' || c == '\\'; };
+  if (!system.loose_names && std::none_of(name.begin(), name.end(), separator) && name != ".") {
+    return name;
+  }
   scratch.clear();
   std::size_t start = 0;
   while (start <= name.size()) {
-    std::size_t end = name.find_first_of("/\\", start);
-    if (end == std::string_view::npos) end = name.size();
+    const auto end = static_cast<std::size_t>(
+        std::find_if(name.begin() + static_cast<std::ptrdiff_t>(start), name.end(), separator) -
+        name.begin());
     std::string_view part = name.substr(start, end - start);
     if (system.loose_names) {
       const std::size_t kept = part.find_last_not_of(". ");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "zrq/console.h"
+#include "zrq/shown_name.h"
 
 namespace zrq {
 
@@ -22,7 +23,7 @@ bool ParseOptions(const char* command, const Args& args, std::initializer_list<c
     } else if (std::find(known.begin(), known.end(), arg) != known.end()) {
       if (!options.Has(arg)) options.flags.push_back(arg);
     } else {
-      Problem(command, "unknown option '" + arg + "'" + hint);
+      Problem(command, "unknown option '" + Shown(arg) + "'" + hint);
       return false;
     }
   }

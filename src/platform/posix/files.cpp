@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/error_codes.h"
+#include "platform/posix/member_paths.h"
 
 namespace platform {
 namespace {
@@ -46,25 +47,6 @@ bool WaitForRoom(int descriptor, int error) {
   return true;
 }
 
-bool SameFile(const struct stat& mine, File other) {
-  struct stat theirs;
-  return other.IsOpen() && fstat(Descriptor(other), &theirs) == 0 && mine.st_dev == theirs.st_dev &&
-         mine.st_ino == theirs.st_ino;
-}
-
-// Member names may use '\' between folders, as they do where the archives come from.
-bool NativeMemberPath(const std::string& path, char (&native)[PATH_MAX]) {
-  if (path.size() >= sizeof native) return false;
-  for (std::size_t i = 0; i <= path.size(); ++i)
-    native[i] = path.c_str()[i] == '\\' ? '/' : path.c_str()[i];
-  return true;
-}
-
-Found Kind(const struct stat& status) {
-  if (S_ISREG(status.st_mode)) return Found::kFile;
-  return S_ISDIR(status.st_mode) ? Found::kFolder : Found::kOther;
-}
-
 }  // namespace
 
 Code OpenForReading(const std::string& path, File& file) {
@@ -79,28 +61,9 @@ Code OpenForReading(const std::string& path, File& file) {
   return kSuccess;
 }
 
-Code ProbeMember(const std::string& path, File archive, Found& found) {
-  found = Found::kNothing;
-  char native[PATH_MAX];
-  if (!NativeMemberPath(path, native)) return posix::FromErrno(ENAMETOOLONG, true);
-  struct stat status;
-  if (stat(native, &status) == 0) {
-    found = Kind(status);
-    if (found != Found::kFile) return kAccessDenied;
-    if (SameFile(status, archive)) return kSharingViolation;
-    return access(native, W_OK) == 0 ? kSuccess : LastError(true);
-  }
-  if (errno != ENOENT) return LastError(true);
-  // A new file: its folder must be there and take it.
-  const char* slash = std::strrchr(native, '/');
-  const std::string folder =
-      slash == nullptr ? "." : std::string(native, static_cast<std::size_t>(slash + 1 - native));
-  return access(folder.c_str(), W_OK | X_OK) == 0 ? kSuccess : LastError(true);
-}
-
 Code CreateMember(const std::string& path, File archive, File& file) {
   char native[PATH_MAX];
-  if (!NativeMemberPath(path, native)) return posix::FromErrno(ENAMETOOLONG, true);
+  if (!posix::NativeMemberPath(path, native)) return posix::FromErrno(ENAMETOOLONG, true);
   constexpr int kFlags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   // A file made just now is neither the open archive nor in need of truncating.
   int descriptor = open(native, kFlags | O_EXCL, 0666);
@@ -117,7 +80,7 @@ Code CreateMember(const std::string& path, File archive, File& file) {
   if (descriptor < 0) return LastError(true);
   if (fstat(descriptor, &status) != 0) return Fail(descriptor, LastError());
   if (!S_ISREG(status.st_mode)) return Fail(descriptor, kAccessDenied);
-  if (SameFile(status, archive)) return Fail(descriptor, kSharingViolation);
+  if (posix::SameFile(status, archive)) return Fail(descriptor, kSharingViolation);
   if (ftruncate(descriptor, 0) != 0) return Fail(descriptor, LastError());
   file.value = descriptor;
   return kSuccess;

@@ -33,9 +33,6 @@ void TakeExecutableName() {
 }  // namespace
 
 const char* const kPathSeparators = "/";
-const char* const kLineEnd = "\n";
-const char* const kSystemName = "POSIX";
-const bool kNamesIgnoreCase = false;
 // A POSIX name part is only ever a file's name.
 bool MayCreateUnder(std::string_view) {
   return true;

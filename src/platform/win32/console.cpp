@@ -22,12 +22,6 @@ bool IsConsole(File file) {
   return GetFileType(win32::Handle(file)) == FILE_TYPE_CHAR;
 }
 
-bool TextIsUtf8() {
-  const File out = StandardOutput();
-  if (out.IsOpen() && IsConsole(out)) return GetConsoleOutputCP() == CP_UTF8;
-  return GetACP() == CP_UTF8;
-}
-
 // The texts are UTF-8; the console shows the OEM code page. Going through UTF-16 makes
 // the result independent of the ANSI code page.
 void WriteStandardError(const char* text, std::size_t length) {

@@ -10,8 +10,8 @@ using win32::Handle;
 
 Code OpenForReading(const std::string& path, File& file) {
   // Others may read the archive while it is open, but not write, rename or delete it.
-  const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = CreateFileW(win32::WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return GetLastError();
   // A device or a pipe could block a read forever; only disk files are archives.
   if (GetFileType(handle) != FILE_TYPE_DISK) {
@@ -22,32 +22,8 @@ Code OpenForReading(const std::string& path, File& file) {
   return kSuccess;
 }
 
-// Opens an existing file as CreateMember would replace it, but without truncating it: the
-// archive's deny-write sharing, a read-only file and a folder refuse it alike.
-Code ProbeMember(const std::string& path, File /*archive*/, Found& found) {
-  found = Found::kNothing;
-  const std::wstring wide = win32::WidePath(path);
-  const DWORD attributes = GetFileAttributesW(wide.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND ? kSuccess : error;
-  }
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-    found = Found::kFolder;
-    return kAccessDenied;
-  }
-  found = Found::kFile;
-  const HANDLE handle =
-      CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return GetLastError();
-  const bool plain = GetFileType(handle) == FILE_TYPE_DISK;
-  CloseHandle(handle);
-  if (!plain) found = Found::kOther;
-  return plain ? kSuccess : kAccessDenied;
-}
-
 // The archive's deny-write sharing alone refuses its own name, with a sharing violation.
+// A member's name is bytes of the archive, read as the ANSI code page reads them.
 Code CreateMember(const std::string& path, File /*archive*/, File& file) {
   const HANDLE handle =
       CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
