@@ -9,16 +9,6 @@ namespace {
 
 using win32::WidePath;
 
-// A name from a wide listing, as the layers above hold names: bytes in the ANSI code page.
-std::string NarrowName(const wchar_t* name) {
-  const int length = WideCharToMultiByte(CP_ACP, 0, name, -1, nullptr, 0, nullptr, nullptr);
-  if (length <= 1) return std::string();
-  std::string narrow(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, name, -1, narrow.data(), length, nullptr, nullptr);
-  narrow.pop_back();
-  return narrow;
-}
-
 bool IsMissing(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
@@ -87,7 +77,7 @@ Code ListFolder(const std::string& path, std::vector<std::string>& names) {
   if (search == INVALID_HANDLE_VALUE) return GetLastError();
   do {
     const std::wstring_view name = data.cFileName;
-    if (name != L"." && name != L"..") names.push_back(NarrowName(data.cFileName));
+    if (name != L"." && name != L"..") names.push_back(win32::AnsiName(data.cFileName));
   } while (FindNextFileW(search, &data));
   const DWORD error = GetLastError();
   FindClose(search);
