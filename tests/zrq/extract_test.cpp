@@ -8,6 +8,7 @@
 
 #include "work_folder.h"
 #include "zrq_builder.h"
+#include "zrq_run.h"
 
 namespace zrq_test {
 namespace {
@@ -57,8 +58,8 @@ TEST_P(ZrqExtract, LeavesWhatItShould) {
 }
 
 const std::string kTwo = zrq::Build({{"a.txt", "abc"}, {"b", "xy"}});
-const std::string kExists =
-    "zrq: b: a file of that name exists (--overwrite replaces it, --skip-existing keeps it)\n";
+const std::string kExists = Lines(
+    {"zrq: b: a file of that name exists (--overwrite replaces it, --skip-existing keeps it)"});
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ZrqExtract,
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
          .options = {"-v"},
          .status = 0,
          .after = {{"a.txt", "abc"}, {"b", "xy"}},
-         .out = "a.txt\nb\n"},
+         .out = Lines({"a.txt", "b"})},
         {.name = "NamedMembersOnly",
          .archive = zrq::Build({{"a.txt", "abc"}, {"s\\b", "xy"}}),
          .members = {"s/b"},
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
          .members = {"a.txt", "c"},
          .status = 1,
          .after = {},
-         .err = "zrq: c: no member of that name\n"},
+         .err = Lines({"zrq: c: no member of that name"})},
         {.name = "AnExistingFileStopsBeforeWriting",
          .archive = kTwo,
          .before = {{"b", "old"}},
@@ -118,20 +119,20 @@ INSTANTIATE_TEST_SUITE_P(
          .before = {{"b", "<folder>"}},
          .status = 1,
          .after = {{"a.txt", "abc"}, {"b", "<folder>"}},
-         .err = "zrq: b: something other than a file is there, not written\n"},
+         .err = Lines({"zrq: b: something other than a file is there, not written"})},
         {.name = "AFileWhereAFolderMustBe",
          .archive = zrq::Build({{"f/x", "1"}, {"b", "xy"}}),
          .before = {{"f", "file"}},
          .status = 1,
          .after = {{"f", "file"}, {"b", "xy"}},
-         .err = "zrq: f/x: f is not a folder, not written\n"},
+         .err = Lines({"zrq: f/x: f is not a folder, not written"})},
         {.name = "UnsafeNamesAreNotWritten",
          .archive = zrq::Build({{"../up", "1"}, {"/abs", "2"}, {"", "3"}, {"b", "xy"}}),
          .status = 1,
          .after = {{"b", "xy"}},
-         .err = "zrq: ../up: outside the folder, not written\n"
-                "zrq: /abs: outside the folder, not written\n"
-                "zrq: : no name to write it under\n"},
+         .err = Lines({"zrq: ../up: outside the folder, not written",
+                       "zrq: /abs: outside the folder, not written",
+                       "zrq: : no name to write it under"})},
         {.name = "TheLastOfOneNameWins",
          .archive = zrq::Build({{"b", "1"}, {"a.txt", "abc"}, {"b", "2"}}),
          .status = 0,
@@ -141,13 +142,14 @@ INSTANTIATE_TEST_SUITE_P(
                                {.data_length = 3 + 50000}),
          .status = 1,
          .after = {{"a.txt", "abc"}},
-         .err = "zrq: big: cut short: the archive ends inside its data; its file is removed\n"},
+         .err =
+             Lines({"zrq: big: cut short: the archive ends inside its data; its file is removed"})},
         {.name = "ADirectoryCutShortWritesNothing",
          .archive = zrq::Build({{"a.txt", "abc"}}, {.dir_size = 40}),
          .status = 1,
          .after = {},
-         .err = "zrq: a.zrq: the directory is cut short: the file ends inside entry 2, which "
-                "begins at byte 18\n"},
+         .err = Lines({"zrq: a.zrq: the directory is cut short: the file ends inside entry 2, "
+                       "which begins at byte 18"})},
     }),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
@@ -157,7 +159,7 @@ TEST(ZrqExtractHere, UnpacksIntoTheCurrentFolderAndNeverOverTheArchive) {
   folder.Put("a.zrq", archive);
   const process::Result run = folder.Zrq({"extract", "--overwrite", "a.zrq"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "zrq: a.zrq: the archive itself is there, not written\n");
+  EXPECT_EQ(run.err, Lines({"zrq: a.zrq: the archive itself is there, not written"}));
   EXPECT_EQ(folder.Tree(), (Tree{{"a.zrq", archive}, {"b", "xy"}}));
 }
 

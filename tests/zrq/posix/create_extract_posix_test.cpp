@@ -46,6 +46,28 @@ std::string ReadAt(const std::string& path, std::uint64_t offset, std::size_t le
   return bytes;
 }
 
+// Any byte but '/' and 0 makes a POSIX name; unzrq and zrq extract write them all back.
+TEST(ZrqCreatePosix, RoundTripsNamesWithBytesAbove127) {
+  WorkFolder folder;
+  folder.MakeFolder("in/caf\xC3\xA9");
+  const std::vector<zrq::Member> members = {{"in/caf\xC3\xA9/b\xE9t\xE9 \xFF\x80.txt", "1"},
+                                            {"in/\x01\x7F tab\there", "2"}};
+  std::vector<std::string> args = {"create", "out.zrq"};
+  for (const zrq::Member& member : members) {
+    folder.Put(member.name, member.data);
+    args.push_back(member.name);
+  }
+  const process::Result run = folder.Zrq(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(folder.Read("out.zrq"), zrq::Build(members));
+  folder.MakeFolder("u/in/caf\xC3\xA9");
+  EXPECT_EQ(folder.Unzrq({"../out.zrq"}, "u").status, 0);
+  folder.MakeFolder("x");
+  EXPECT_EQ(folder.Zrq({"extract", "-C", "x", "out.zrq"}).status, 0);
+  EXPECT_EQ(folder.Tree("u/in"), folder.Tree("in"));
+  EXPECT_EQ(folder.Tree("x/in"), folder.Tree("in"));
+}
+
 TEST(ZrqExtractPosix, NeverWritesThroughALink) {
   const struct {
     const char* name;
