@@ -87,7 +87,7 @@ int Write(const Request& request, archive::ArchiveWriter& writer, NewArchive& fr
     progress.Update(i + 1, bytes);
   }
   writer.Finish();
-  return fresh.Commit() ? kSuccess : kProblem;
+  return fresh.Commit() ? kSuccess : kTrouble;
 }
 
 }  // namespace
@@ -99,12 +99,12 @@ int Create(const Args& args) {
   if (!GatherNames(request.inputs, writer)) return kProblem;
   if (TargetIsFolder(request.archive)) return kProblem;
   NewArchive fresh;
-  if (!fresh.Create(request.archive)) return kProblem;
+  if (!fresh.Create(request.archive)) return kTrouble;
   try {
     return Write(request, writer, fresh);
   } catch (const support::EInOutError& error) {
     Problem(request.archive, FailureText(error.Code()));
-    return kProblem;
+    return kTrouble;
   }
 }
 

@@ -85,7 +85,8 @@ int WriteMembers(const Request& request, const OpenedArchive& opened, const std:
   for (std::size_t i = 0; i < entries.Count(); ++i) {
     if (plan.steps[i] != Plan::kWrite) continue;
     const MemberWriter::Outcome outcome = writer.Write(entries[i]);
-    if (outcome == MemberWriter::kFailed) return kProblem;
+    if (outcome == MemberWriter::kCutShort) return kProblem;
+    if (outcome == MemberWriter::kFailed) return kTrouble;
     refused = refused || outcome == MemberWriter::kRefused;
     if (outcome == MemberWriter::kWritten && request.verbose) {
       Out(Shown(entries[i].Name));
@@ -104,7 +105,7 @@ int Extract(const Args& args) {
   std::string root;
   if (!Root(request.folder, root)) return kProblem;
   OpenedArchive opened;
-  if (!opened.Open(request.archive)) return kProblem;
+  if (!opened.Open(request.archive)) return kTrouble;
   if (opened.DirectoryCutAt()) {
     Problem(request.archive, DirectoryCutText(opened));
     return kProblem;

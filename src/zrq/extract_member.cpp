@@ -49,18 +49,20 @@ MemberWriter::Outcome MemberWriter::Write(const archive::TZRQEntry& entry) {
   const Outcome opened = Open(entry.Name, file);
   if (opened != kWritten) return opened;
   bool copied = false;
+  Outcome failure = kFailed;
   try {
     CopyData(entry, file);
     copied = true;
   } catch (const support::EInOutError& error) {
-    why = error.Code() == support::kReadPastEnd ? "cut short: the archive ends inside its data"
-                                                : FailureText(error.Code());
+    const bool cut_short = error.Code() == support::kReadPastEnd;
+    why = cut_short ? "cut short: the archive ends inside its data" : FailureText(error.Code());
+    if (cut_short) failure = kCutShort;
   }
   const platform::Code closed = platform::Close(file);
   if (copied && closed != platform::kSuccess) why = FailureText(closed);
   if (copied && closed == platform::kSuccess) return kWritten;
   platform::Remove(path_);
-  return Tell(entry.Name, why + "; its file is removed", kFailed);
+  return Tell(entry.Name, why + "; its file is removed", failure);
 }
 
 MemberWriter::Outcome MemberWriter::Open(std::string_view name, platform::File& file) {

@@ -14,9 +14,10 @@ class MemberWriter {
   // `root`: the folder's prefix ("" or ending in '/').
   MemberWriter(std::string root, Existing existing);
 
-  enum Outcome { kWritten, kLeft, kRefused, kFailed };
-  // Writes the member from the open archive. kRefused: told, and the run goes on; kFailed:
-  // told, the member's file removed again, and the run ends.
+  enum Outcome { kWritten, kLeft, kRefused, kCutShort, kFailed };
+  // Writes the member from the open archive. kRefused: told, and the run goes on; kCutShort
+  // (the archive ends inside the member's data) and kFailed (a read or write failed): told,
+  // the member's file removed again, and the run ends.
   Outcome Write(const archive::TZRQEntry& entry);
 
  private:
