@@ -119,6 +119,9 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 Code Identify(File file, FileIdentity& identity);
+// Opens a plain file to be read once, read-only (kAccessDenied for anything else), and
+// tells what Identify and Size would.
+Code OpenInput(const std::string& path, File& file, FileIdentity& identity, std::uint64_t& size);
 
 // The names in a folder, "." and ".." left out, in no particular order.
 Code ListFolder(const std::string& path, std::vector<std::string>& names);

@@ -35,19 +35,17 @@ MemberCopier::MemberCopier(std::vector<platform::FileIdentity> not_members)
 bool MemberCopier::Copy(const std::string& name, archive::ArchiveWriter& writer,
                         std::uint64_t& size) {
   platform::File in;
-  const platform::Code code = platform::OpenForReading(name, in);
+  platform::FileIdentity identity;
+  const platform::Code code = platform::OpenInput(name, in, identity, size);
   if (code != platform::kSuccess) return Refused(name, OpenRefusal(name, code));
-  const bool copied = CopyOpen(name, in, writer, size);
+  const bool copied = CopyOpen(name, in, identity, writer, size);
   platform::Close(in);
   return copied;
 }
 
 bool MemberCopier::CopyOpen(const std::string& name, platform::File in,
-                            archive::ArchiveWriter& writer, std::uint64_t& size) {
-  platform::FileIdentity identity;
-  platform::Code code = platform::Identify(in, identity);
-  if (code == platform::kSuccess) code = platform::Size(in, size);
-  if (code != platform::kSuccess) return Refused(name, FailureText(code));
+                            const platform::FileIdentity& identity, archive::ArchiveWriter& writer,
+                            std::uint64_t size) {
   if (std::find(not_members_.begin(), not_members_.end(), identity) != not_members_.end()) {
     return Refused(name, "the archive itself cannot be a member");
   }
@@ -58,17 +56,18 @@ bool MemberCopier::CopyOpen(const std::string& name, platform::File in,
   }
   std::uint64_t left = size;
   if (left >= kCopyInsideFrom) left -= writer.CopyFrom(in, left);
-  // Read on until the end, one byte more than is left, to see a file that grows.
+  // Asking one byte more than is left shows a file that grows; a plain file's read falls
+  // short only at its end.
   for (;;) {
     const std::size_t asked =
         static_cast<std::size_t>(std::min<std::uint64_t>(left + 1, buffer_.size()));
     std::size_t done = 0;
-    code = platform::Read(in, buffer_.data(), asked, done);
+    const platform::Code code = platform::Read(in, buffer_.data(), asked, done);
     if (code != platform::kSuccess) return Refused(name, FailureText(code));
     if (done > left) return Refused(name, "it grew while it was read");
-    if (done == 0) break;
     writer.Write(buffer_.data(), done);
     left -= done;
+    if (done < asked) break;
   }
   if (left != 0) return Refused(name, "it shrank while it was read");
   writer.EndMember();

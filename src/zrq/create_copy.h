@@ -19,8 +19,8 @@ class MemberCopier {
   bool Copy(const std::string& name, archive::ArchiveWriter& writer, std::uint64_t& size);
 
  private:
-  bool CopyOpen(const std::string& name, platform::File in, archive::ArchiveWriter& writer,
-                std::uint64_t& size);
+  bool CopyOpen(const std::string& name, platform::File in, const platform::FileIdentity& identity,
+                archive::ArchiveWriter& writer, std::uint64_t size);
 
   std::vector<platform::FileIdentity> not_members_;
   std::vector<char> buffer_;

@@ -1,4 +1,5 @@
 #include <dirent.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +42,24 @@ Code Identify(File file, FileIdentity& identity) {
   if (fstat(static_cast<int>(file.value), &status) != 0) return LastError();
   identity.volume = static_cast<std::uint64_t>(status.st_dev);
   identity.index = static_cast<std::uint64_t>(status.st_ino);
+  return kSuccess;
+}
+
+Code OpenInput(const std::string& path, File& file, FileIdentity& identity, std::uint64_t& size) {
+  // Non-blocking, so that a FIFO or a device cannot stall the open.
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (descriptor < 0) return LastError();
+  struct stat status;
+  Code code = fstat(descriptor, &status) == 0 ? kSuccess : LastError();
+  if (code == kSuccess && !S_ISREG(status.st_mode)) code = kAccessDenied;
+  if (code != kSuccess) {
+    close(descriptor);
+    return code;
+  }
+  file.value = descriptor;
+  identity.volume = static_cast<std::uint64_t>(status.st_dev);
+  identity.index = static_cast<std::uint64_t>(status.st_ino);
+  size = static_cast<std::uint64_t>(status.st_size);
   return kSuccess;
 }
 

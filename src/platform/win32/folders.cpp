@@ -9,6 +9,14 @@ namespace {
 
 using win32::WidePath;
 
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& information) {
+  FileIdentity identity;
+  identity.volume = information.dwVolumeSerialNumber;
+  identity.index =
+      static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
+  return identity;
+}
+
 bool IsMissing(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
@@ -62,9 +70,26 @@ Code StatusOf(const std::string& path, bool follow, PathKind& kind) {
 Code Identify(File file, FileIdentity& identity) {
   BY_HANDLE_FILE_INFORMATION information;
   if (!GetFileInformationByHandle(win32::Handle(file), &information)) return GetLastError();
-  identity.volume = information.dwVolumeSerialNumber;
-  identity.index =
-      static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
+  identity = IdentityOf(information);
+  return kSuccess;
+}
+
+Code OpenInput(const std::string& path, File& file, FileIdentity& identity, std::uint64_t& size) {
+  // Others may read it meanwhile, but not write it.
+  const HANDLE handle = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return GetLastError();
+  BY_HANDLE_FILE_INFORMATION information;
+  Code code = GetFileInformationByHandle(handle, &information) ? kSuccess : GetLastError();
+  // A device or a pipe is no plain file.
+  if (code == kSuccess && GetFileType(handle) != FILE_TYPE_DISK) code = ERROR_ACCESS_DENIED;
+  if (code != kSuccess) {
+    CloseHandle(handle);
+    return code;
+  }
+  file = win32::FromHandle(handle);
+  identity = IdentityOf(information);
+  size = static_cast<std::uint64_t>(information.nFileSizeHigh) << 32 | information.nFileSizeLow;
   return kSuccess;
 }
 
