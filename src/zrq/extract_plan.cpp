@@ -1,6 +1,7 @@
 #include "zrq/extract_plan.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 #include "platform/platform.h"
@@ -22,16 +23,35 @@ bool Before(std::string_view a, std::string_view b) {
 }
 
 bool Same(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && !Before(a, b) && !Before(b, a);
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return Folded(x) == Folded(y); });
 }
 
-// Entries in order of their names, the same names in directory order.
+template <class Less>
+void SortBy(const archive::EntryList& entries, std::vector<std::uint32_t>& order, Less less) {
+  const auto by_name = [&entries, less](std::uint32_t a, std::uint32_t b) {
+    return less(entries[a].Name, entries[b].Name);
+  };
+  if (!std::is_sorted(order.begin(), order.end(), by_name)) {
+    std::stable_sort(order.begin(), order.end(), by_name);
+  }
+}
+
+// Entries in order of their names, the same names in directory order. Without a '\' in
+// any name the plain order is the same, and quicker; archives made of sorted lists are in
+// it already.
 std::vector<std::uint32_t> ByName(const archive::EntryList& entries) {
   std::vector<std::uint32_t> order(entries.Count());
   std::iota(order.begin(), order.end(), 0u);
-  std::stable_sort(order.begin(), order.end(), [&entries](std::uint32_t a, std::uint32_t b) {
-    return Before(entries[a].Name, entries[b].Name);
-  });
+  bool folds = false;
+  for (std::size_t i = 0; i < entries.Count() && !folds; ++i) {
+    folds = entries[i].Name.find('\\') != std::string_view::npos;
+  }
+  if (folds) {
+    SortBy(entries, order, Before);
+  } else {
+    SortBy(entries, order, std::less<std::string_view>());
+  }
   return order;
 }
 
