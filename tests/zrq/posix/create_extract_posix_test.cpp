@@ -123,12 +123,15 @@ TEST(ZrqCreatePosix, FollowsLinksAndRefusesOtherKindsOfFile) {
 
   ASSERT_EQ(mkfifo(folder.Path("fifo").c_str(), 0666), 0);
   fs::create_symlink("/proc/self/status", folder.Path("grows"));
+  // Opens as a plain file, and its first read fails: a file unreadable half-way, even for root.
+  fs::create_symlink("/proc/self/mem", folder.Path("unreadable"));
   const struct {
     const char* input;
     std::string err;
   } rows[] = {
       {"fifo", "zrq: fifo: not a regular file\n"},
       {"grows", "zrq: grows: it grew while it was read\n"},
+      {"unreadable", "zrq: unreadable: input/output error\n"},
   };
   for (const auto& row : rows) {
     run = folder.Zrq({"create", "out.zrq", "file-link", row.input});
@@ -137,7 +140,7 @@ TEST(ZrqCreatePosix, FollowsLinksAndRefusesOtherKindsOfFile) {
     EXPECT_EQ(folder.Read("out.zrq"),
               zrq::Build({{"file-link", "data"}, {"folder-link/f", "data"}}));
   }
-  EXPECT_EQ(folder.Tree().size(), 7u) << "a file was left beside the archive";
+  EXPECT_EQ(folder.Tree().size(), 8u) << "a file was left beside the archive";
 }
 
 TEST(ZrqCreatePosix, AnUnreadableFileHalfWayLeavesTheOldArchive) {
