@@ -78,13 +78,10 @@ bool TargetIsFolder(const std::string& target) {
 int Write(const Request& request, archive::ArchiveWriter& writer, NewArchive& fresh) {
   MemberCopier copier(NotMembers(request.archive, fresh.Handle()));
   Progress progress(request.quiet, writer.Count(), 0);
-  std::uint64_t bytes = 0;
   writer.Begin(fresh.Handle());
   for (std::size_t i = 0; i < writer.Count(); ++i) {
-    std::uint64_t size = 0;
-    if (!copier.Copy(std::string(writer.Name(i)), writer, size)) return kProblem;
-    bytes += size;
-    progress.Update(i + 1, bytes);
+    if (!copier.Copy(std::string(writer.Name(i)), writer, progress)) return kProblem;
+    progress.AddMember();
   }
   writer.Finish();
   return fresh.Commit() ? kSuccess : kTrouble;

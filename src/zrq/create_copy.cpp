@@ -11,6 +11,7 @@ namespace {
 constexpr std::size_t kBufferSize = 256 * 1024;
 // From this size on the system copies the data itself.
 constexpr std::uint64_t kCopyInsideFrom = 32 * 1024;
+constexpr std::uint64_t kCopyPiece = 64 << 20;
 
 bool Refused(const std::string& name, const std::string& why) {
   Problem(name, why);
@@ -33,19 +34,20 @@ MemberCopier::MemberCopier(std::vector<platform::FileIdentity> not_members)
     : not_members_(std::move(not_members)), buffer_(kBufferSize) {}
 
 bool MemberCopier::Copy(const std::string& name, archive::ArchiveWriter& writer,
-                        std::uint64_t& size) {
+                        Progress& progress) {
   platform::File in;
   platform::FileIdentity identity;
+  std::uint64_t size = 0;
   const platform::Code code = platform::OpenInput(name, in, identity, size);
   if (code != platform::kSuccess) return Refused(name, OpenRefusal(name, code));
-  const bool copied = CopyOpen(name, in, identity, writer, size);
+  const bool copied = CopyOpen(name, in, identity, size, writer, progress);
   platform::Close(in);
   return copied;
 }
 
 bool MemberCopier::CopyOpen(const std::string& name, platform::File in,
-                            const platform::FileIdentity& identity, archive::ArchiveWriter& writer,
-                            std::uint64_t size) {
+                            const platform::FileIdentity& identity, std::uint64_t size,
+                            archive::ArchiveWriter& writer, Progress& progress) {
   if (std::find(not_members_.begin(), not_members_.end(), identity) != not_members_.end()) {
     return Refused(name, "the archive itself cannot be a member");
   }
@@ -55,7 +57,13 @@ bool MemberCopier::CopyOpen(const std::string& name, platform::File in,
                    "the archive would pass 4 GiB before this member, past its 32-bit offsets");
   }
   std::uint64_t left = size;
-  if (left >= kCopyInsideFrom) left -= writer.CopyFrom(in, left);
+  // In pieces, so that the progress line moves on within a large member.
+  while (left >= kCopyInsideFrom) {
+    const std::uint64_t copied = writer.CopyFrom(in, std::min(left, kCopyPiece));
+    if (copied == 0) break;
+    left -= copied;
+    progress.AddBytes(copied);
+  }
   // Asking one byte more than is left shows a file that grows; a plain file's read falls
   // short only at its end.
   for (;;) {
@@ -67,6 +75,7 @@ bool MemberCopier::CopyOpen(const std::string& name, platform::File in,
     if (done > left) return Refused(name, "it grew while it was read");
     writer.Write(buffer_.data(), done);
     left -= done;
+    progress.AddBytes(done);
     if (done < asked) break;
   }
   if (left != 0) return Refused(name, "it shrank while it was read");

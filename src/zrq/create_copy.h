@@ -6,6 +6,7 @@
 
 #include "archive/writer.h"
 #include "platform/platform.h"
+#include "zrq/progress.h"
 
 namespace zrq {
 
@@ -16,11 +17,11 @@ class MemberCopier {
 
   // Opens the file `name` names and appends its whole data to `writer` as the next member;
   // false after telling the problem. Failures of the archive itself are raised.
-  bool Copy(const std::string& name, archive::ArchiveWriter& writer, std::uint64_t& size);
+  bool Copy(const std::string& name, archive::ArchiveWriter& writer, Progress& progress);
 
  private:
   bool CopyOpen(const std::string& name, platform::File in, const platform::FileIdentity& identity,
-                archive::ArchiveWriter& writer, std::uint64_t size);
+                std::uint64_t size, archive::ArchiveWriter& writer, Progress& progress);
 
   std::vector<platform::FileIdentity> not_members_;
   std::vector<char> buffer_;

@@ -80,11 +80,9 @@ int WriteMembers(const Request& request, const OpenedArchive& opened, const std:
   MemberWriter writer(root, request.existing);
   Progress progress(request.quiet, plan.members, plan.bytes);
   bool refused = plan.refused;
-  std::uint64_t members = 0;
-  std::uint64_t bytes = 0;
   for (std::size_t i = 0; i < entries.Count(); ++i) {
     if (plan.steps[i] != Plan::kWrite) continue;
-    const MemberWriter::Outcome outcome = writer.Write(entries[i]);
+    const MemberWriter::Outcome outcome = writer.Write(entries[i], progress);
     if (outcome == MemberWriter::kCutShort) return kProblem;
     if (outcome == MemberWriter::kFailed) return kTrouble;
     refused = refused || outcome == MemberWriter::kRefused;
@@ -92,7 +90,7 @@ int WriteMembers(const Request& request, const OpenedArchive& opened, const std:
       Out(Shown(entries[i].Name));
       Out("\n");
     }
-    progress.Update(++members, bytes += entries[i].Size);
+    progress.AddMember();
   }
   return refused ? kProblem : kSuccess;
 }

@@ -15,6 +15,7 @@ namespace {
 constexpr std::size_t kBufferSize = 256 * 1024;
 // From this size on the system copies the data itself.
 constexpr std::uint32_t kCopyInsideFrom = 32 * 1024;
+constexpr std::uint64_t kCopyPiece = 64 << 20;
 
 MemberWriter::Outcome Tell(std::string_view name, const std::string& why,
                            MemberWriter::Outcome outcome) {
@@ -39,7 +40,7 @@ MemberWriter::MemberWriter(std::string root, Existing existing)
   platform::Identify(archive::ArchiveFile.Handle(), archive_);
 }
 
-MemberWriter::Outcome MemberWriter::Write(const archive::TZRQEntry& entry) {
+MemberWriter::Outcome MemberWriter::Write(const archive::TZRQEntry& entry, Progress& progress) {
   std::string relative;
   RelativePath(entry.Name, relative);
   path_ = root_ + relative;
@@ -51,7 +52,7 @@ MemberWriter::Outcome MemberWriter::Write(const archive::TZRQEntry& entry) {
   bool copied = false;
   Outcome failure = kFailed;
   try {
-    CopyData(entry, file);
+    CopyData(entry, file, progress);
     copied = true;
   } catch (const support::EInOutError& error) {
     const bool cut_short = error.Code() == support::kReadPastEnd;
@@ -87,17 +88,25 @@ MemberWriter::Outcome MemberWriter::Open(std::string_view name, platform::File& 
   return code == platform::kSuccess ? kWritten : Tell(name, FailureText(code), kRefused);
 }
 
-void MemberWriter::CopyData(const archive::TZRQEntry& entry, platform::File file) {
+void MemberWriter::CopyData(const archive::TZRQEntry& entry, platform::File file,
+                            Progress& progress) {
   support::InputFile& from = archive::ArchiveFile;
   from.Seek(entry.Offset);
   std::uint64_t left = entry.Size;
-  if (left >= kCopyInsideFrom) left -= from.CopyTo(file, left);
+  // In pieces, so that the progress line moves on within a large member.
+  while (left >= kCopyInsideFrom) {
+    const std::uint64_t copied = from.CopyTo(file, std::min<std::uint64_t>(left, kCopyPiece));
+    if (copied == 0) break;
+    left -= copied;
+    progress.AddBytes(copied);
+  }
   while (left > 0) {
     const std::size_t piece =
         static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer_.size()));
     from.ReadExact(buffer_.data(), piece);
     support::Check(support::WriteAllOrDiskFull(file, buffer_.data(), piece));
     left -= piece;
+    progress.AddBytes(piece);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "archive/entry_list.h"
 #include "platform/platform.h"
 #include "zrq/extract_plan.h"
+#include "zrq/progress.h"
 
 namespace zrq {
 
@@ -18,13 +19,13 @@ class MemberWriter {
   // Writes the member from the open archive. kRefused: told, and the run goes on; kCutShort
   // (the archive ends inside the member's data) and kFailed (a read or write failed): told,
   // the member's file removed again, and the run ends.
-  Outcome Write(const archive::TZRQEntry& entry);
+  Outcome Write(const archive::TZRQEntry& entry, Progress& progress);
 
  private:
   // Opens the member's new file; kWritten when it is open.
   Outcome Open(std::string_view name, platform::File& file);
   // Failures are raised.
-  void CopyData(const archive::TZRQEntry& entry, platform::File file);
+  void CopyData(const archive::TZRQEntry& entry, platform::File file, Progress& progress);
 
   std::string root_;
   Existing existing_;

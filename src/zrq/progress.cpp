@@ -18,7 +18,7 @@ std::string Mebibytes(std::uint64_t bytes) {
 }
 
 // Back to the line's start, then the text.
-void Show(std::string_view text) {
+void ShowLine(std::string_view text) {
   std::string line(1, '\r');
   line.append(text);
   platform::WriteStandardError(line.data(), line.size());
@@ -44,20 +44,30 @@ Progress::~Progress() {
   if (shown_ == 0) return;
   std::string blank(shown_, ' ');
   blank.push_back('\r');
-  Show(blank);
+  ShowLine(blank);
 }
 
-void Progress::Update(std::uint64_t members_done, std::uint64_t bytes_done) {
+void Progress::AddBytes(std::uint64_t bytes) {
+  bytes_done_ += bytes;
+  Show();
+}
+
+void Progress::AddMember() {
+  ++members_done_;
+  Show();
+}
+
+void Progress::Show() {
   if (!enabled_) return;
   const Clock::time_point now = Clock::now();
   if (now < next_) return;
   next_ = now + kInterval;
   std::string line = "zrq: ";
-  line.append(ProgressText(members_done, members_, bytes_done, bytes_));
+  line.append(ProgressText(members_done_, members_, bytes_done_, bytes_));
   const std::size_t length = line.size();
   if (length < shown_) line.append(shown_ - length, ' ');
   shown_ = length > shown_ ? length : shown_;
-  Show(line);
+  ShowLine(line);
 }
 
 }  // namespace zrq

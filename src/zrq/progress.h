@@ -17,14 +17,20 @@ class Progress {
   Progress& operator=(const Progress&) = delete;
   ~Progress();
 
-  void Update(std::uint64_t members_done, std::uint64_t bytes_done);
+  // Counts bytes of the member at hand, and then the member itself.
+  void AddBytes(std::uint64_t bytes);
+  void AddMember();
 
  private:
   using Clock = std::chrono::steady_clock;
 
+  void Show();
+
   bool enabled_;
   std::uint64_t members_;
   std::uint64_t bytes_;
+  std::uint64_t members_done_ = 0;
+  std::uint64_t bytes_done_ = 0;
   Clock::time_point next_;
   std::size_t shown_ = 0;  // length of the line on the terminal
 };

@@ -190,6 +190,52 @@ TEST(ZrqCreatePosix, AnInterruptLeavesTheOldArchiveAndNoStrayFile) {
   }
 }
 
+// What a run writes to standard error when that is a terminal.
+std::string StandardErrorOnTerminal(const WorkFolder& folder,
+                                    const std::vector<std::string>& args) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  EXPECT_GE(master, 0);
+  EXPECT_EQ(grantpt(master), 0);
+  EXPECT_EQ(unlockpt(master), 0);
+  const std::string slave = ptsname(master);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int terminal = open(slave.c_str(), O_RDWR | O_NOCTTY);
+    const int null = open("/dev/null", O_RDWR);
+    if (terminal < 0 || null < 0 || chdir(folder.Path("").c_str()) != 0) _exit(127);
+    dup2(null, STDOUT_FILENO);
+    dup2(terminal, STDERR_FILENO);
+    std::vector<char*> argv = {const_cast<char*>(ZRQ_EXE)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(ZRQ_EXE, argv.data());
+    _exit(127);
+  }
+  std::string text;
+  char bytes[4096];
+  // The terminal's end reads nothing more once the program has ended.
+  for (ssize_t got; (got = read(master, bytes, sizeof bytes)) > 0;) text.append(bytes, got);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  return text;
+}
+
+// The member takes seconds to copy, so the line shows within it, and is cleared at the end.
+TEST(ZrqCreatePosix, ShowsProgressOnATerminalUnlessQuiet) {
+  WorkFolder folder;
+  PutSparse(folder.Path("big"), kLargestMember, "head", "tail");
+  const std::string shown = StandardErrorOnTerminal(folder, {"create", "out.zrq", "big"});
+  EXPECT_EQ(shown.rfind("\rzrq: 0 of 1 members, ", 0), 0u) << shown;
+  const std::size_t last = shown.rfind('\r', shown.size() - 2);
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_EQ(shown.substr(last + 1).find_first_not_of(' '), shown.size() - last - 2) << shown;
+  EXPECT_EQ(shown.back(), '\r');
+  fs::remove(folder.Path("out.zrq"));
+  EXPECT_EQ(StandardErrorOnTerminal(folder, {"create", "--quiet", "out.zrq", "big"}), "");
+}
+
 // A 64 KiB tmpfs of its own, mounted in a user and mount namespace.
 TEST(ZrqCreatePosix, AFullDiskLeavesTheOldArchiveAndNoStrayFile) {
   WorkFolder folder;
