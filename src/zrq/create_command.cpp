@@ -1,4 +1,3 @@
-#include <string_view>
 
 #include "archive/writer.h"
 #include "support/in_out_error.h"

@@ -1,7 +1,5 @@
 #include "zrq/new_archive.h"
 
-#include <cstring>
-
 #include "zrq/console.h"
 #include "zrq/failure_text.h"
 

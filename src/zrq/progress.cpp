@@ -1,6 +1,7 @@
 #include "zrq/progress.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -24,8 +25,7 @@ void ShowLine(std::string_view text) {
   platform::WriteStandardError(line.data(), line.size());
 }
 
-}  // namespace
-
+// "3 of 10 members, 1.5 of 4.0 MiB".
 std::string ProgressText(std::uint64_t members_done, std::uint64_t members,
                          std::uint64_t bytes_done, std::uint64_t bytes) {
   std::string text = std::to_string(members_done) + " of " + std::to_string(members) +
@@ -33,6 +33,8 @@ std::string ProgressText(std::uint64_t members_done, std::uint64_t members,
   if (bytes != 0) text += " of " + Mebibytes(bytes);
   return text + " MiB";
 }
+
+}  // namespace
 
 Progress::Progress(bool quiet, std::uint64_t members, std::uint64_t bytes)
     : enabled_(!quiet && platform::StandardErrorIsTerminal()),

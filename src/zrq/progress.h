@@ -4,8 +4,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
-#include <string>
 
 namespace zrq {
 
@@ -34,9 +34,5 @@ class Progress {
   Clock::time_point next_;
   std::size_t shown_ = 0;  // length of the line on the terminal
 };
-
-// "3 of 10 members, 1.5 of 4.0 MiB", as the line shows it.
-std::string ProgressText(std::uint64_t members_done, std::uint64_t members,
-                         std::uint64_t bytes_done, std::uint64_t bytes);
 
 }  // namespace zrq
