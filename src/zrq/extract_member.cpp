@@ -41,9 +41,8 @@ MemberWriter::MemberWriter(std::string root, Existing existing)
 }
 
 MemberWriter::Outcome MemberWriter::Write(const archive::TZRQEntry& entry, Progress& progress) {
-  std::string relative;
-  RelativePath(entry.Name, relative);
-  path_ = root_ + relative;
+  path_.assign(root_);
+  AppendRelativePath(entry.Name, path_);
   std::string why;
   if (!MakeFolders(path_, root_.size(), made_, why)) return Tell(entry.Name, why, kRefused);
   platform::File file;

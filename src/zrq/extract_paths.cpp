@@ -25,20 +25,20 @@ std::string FolderRefusal(const std::string& folder, platform::PathKind kind) {
 
 }  // namespace
 
-bool RelativePath(std::string_view name, std::string& path) {
-  path.clear();
+bool AppendRelativePath(std::string_view name, std::string& path) {
+  const std::size_t before = path.size();
   std::size_t start = 0;
   while (start <= name.size()) {
     std::size_t end = start;
     while (end < name.size() && !IsSeparator(name[end])) ++end;
     const std::string_view part = name.substr(start, end - start);
     if (!part.empty() && part != ".") {
-      if (!path.empty()) path.push_back('/');
+      if (path.size() != before) path.push_back('/');
       path.append(part);
     }
     start = end + 1;
   }
-  return !path.empty();
+  return path.size() != before;
 }
 
 Obstacle FindObstacle(const std::string& path, std::size_t root_length, std::string& why) {

@@ -9,9 +9,9 @@
 
 namespace zrq {
 
-// The member's path below the folder: its name's parts joined by '/', without empty and
-// "." parts. False when no part is left.
-bool RelativePath(std::string_view name, std::string& path);
+// Appends the member's path below the folder to `path`: its name's parts joined by '/',
+// without empty and "." parts. False when no part is left.
+bool AppendRelativePath(std::string_view name, std::string& path);
 
 // What stands in the way of writing `path` (the folder's prefix `root_length` bytes long,
 // then a relative path): none, a file of that name, or a refusal.

@@ -99,9 +99,8 @@ Plan::Step Judge(std::string_view name, const std::string& root, bool look, Exis
                  std::string& path, Plan& plan) {
   const std::string reason = SkipReason(name, ThisSystem());
   if (!reason.empty()) return Refuse(name, reason + ", not written", plan);
-  std::string relative;
-  if (!RelativePath(name, relative)) return Refuse(name, "no name to write it under", plan);
-  path = root + relative;
+  path.assign(root);
+  if (!AppendRelativePath(name, path)) return Refuse(name, "no name to write it under", plan);
   if (!look) return Plan::kWrite;
   std::string why;
   switch (FindObstacle(path, root.size(), why)) {
