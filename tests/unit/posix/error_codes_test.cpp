@@ -20,7 +20,7 @@ TEST(FromErrno, MapsToTheCodesUsersSee) {
       {EROFS, true, 19},    {EINVAL, false, 87},       {EPIPE, false, 109}, {ENOSPC, false, 112},
       {EDQUOT, false, 112}, {ENAMETOOLONG, true, 206}, {EFBIG, false, 223}, {EIO, false, 1117},
       {ELOOP, true, 1921},  {EBUSY, false, 32},        {ETXTBSY, true, 32}, {EXDEV, false, 31},
-      {ENXIO, true, 31},
+      {ENXIO, true, 31},    {EEXIST, true, 80},
   };
   for (const ErrnoCase& c : cases) {
     EXPECT_EQ(platform::posix::FromErrno(c.error, c.creating), c.code)
