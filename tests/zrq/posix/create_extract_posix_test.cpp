@@ -25,6 +25,16 @@ using Tree = std::map<std::string, std::string>;
 
 constexpr std::uint64_t kLargestMember = 0xFFFFFFFFull;
 
+// A program built for another CPU starts only under the emulator, which the process runner
+// puts before it and the tests that start it themselves do not.
+#ifdef UNZRQ_EMULATED
+constexpr bool kEmulated = true;
+#else
+constexpr bool kEmulated = false;
+#endif
+#define SKIP_WHEN_EMULATED() \
+  if (kEmulated) GTEST_SKIP() << "started here without the emulator"
+
 // A file of `size` bytes that takes no room, with `head` at its start and `tail` at its end.
 void PutSparse(const std::string& path, std::uint64_t size, const std::string& head,
                const std::string& tail) {
@@ -159,6 +169,7 @@ TEST(ZrqCreatePosix, AnUnreadableFileHalfWayLeavesTheOldArchive) {
 
 // Sent while a large sparse member is being copied: the new file goes, the old archive stays.
 TEST(ZrqCreatePosix, AnInterruptLeavesTheOldArchiveAndNoStrayFile) {
+  SKIP_WHEN_EMULATED();
   WorkFolder folder;
   PutSparse(folder.Path("big"), kLargestMember, "head", "tail");
   folder.Put("out.zrq", "old");
@@ -224,6 +235,7 @@ std::string StandardErrorOnTerminal(const WorkFolder& folder,
 
 // The member takes seconds to copy, so the line shows within it, and is cleared at the end.
 TEST(ZrqCreatePosix, ShowsProgressOnATerminalUnlessQuiet) {
+  SKIP_WHEN_EMULATED();
   WorkFolder folder;
   PutSparse(folder.Path("big"), kLargestMember, "head", "tail");
   const std::string shown = StandardErrorOnTerminal(folder, {"create", "out.zrq", "big"});
@@ -238,6 +250,7 @@ TEST(ZrqCreatePosix, ShowsProgressOnATerminalUnlessQuiet) {
 
 // A 64 KiB tmpfs of its own, mounted in a user and mount namespace.
 TEST(ZrqCreatePosix, AFullDiskLeavesTheOldArchiveAndNoStrayFile) {
+  SKIP_WHEN_EMULATED();
   WorkFolder folder;
   folder.Put("big", Bytes(1 << 20, 3));
   folder.MakeFolder("small");
