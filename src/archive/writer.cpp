@@ -1,5 +1,6 @@
 #include "archive/writer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "archive/format.h"
@@ -9,10 +10,11 @@
 namespace archive {
 namespace {
 
+// Large enough that writes cost few calls, small enough to stay in the processor's cache.
+// Copied inside the system, members would land at offsets that are not at a page's start,
+// which costs it half as much again as these writes of whole pages.
 constexpr std::size_t kBufferSize = 1 << 20;
 constexpr std::uint64_t kLargest32 = UINT32_MAX;
-// What the system copies in one call: an interrupt waits for the call to end.
-constexpr std::size_t kCopyPiece = 64 << 20;
 
 void PutLittleEndian32(char* to, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) to[i] = static_cast<char>(value >> (8 * i) & 0xFF);
@@ -50,30 +52,16 @@ bool ArchiveWriter::Takes(std::uint64_t size) const {
   return size <= kLargest32 && Position() <= kLargest32;
 }
 
-void ArchiveWriter::Write(const void* data, std::size_t length) {
-  const char* bytes = static_cast<const char*>(data);
-  while (length > 0) {
-    if (used_ == kBufferSize) FlushBuffer();
-    const std::size_t piece = std::min(length, kBufferSize - used_);
-    std::memcpy(buffer_.get() + used_, bytes, piece);
-    used_ += piece;
-    bytes += piece;
-    length -= piece;
-  }
+std::span<char> ArchiveWriter::Room() {
+  // Each write ends where the archive reaches a multiple of the buffer's size, so that all
+  // but the first cover whole pages of it and the system has no page to fill in first.
+  if (used_ == kBufferSize || (used_ != 0 && Position() % kBufferSize == 0)) FlushBuffer();
+  const std::size_t to_boundary = kBufferSize - static_cast<std::size_t>(Position() % kBufferSize);
+  return std::span<char>(buffer_.get() + used_, std::min(to_boundary, kBufferSize - used_));
 }
 
-std::uint64_t ArchiveWriter::CopyFrom(platform::File from, std::uint64_t count) {
-  FlushBuffer();
-  std::uint64_t copied = 0;
-  while (copied < count) {
-    std::size_t done = 0;
-    const std::uint64_t left = count - copied;
-    const std::size_t asked = left > kCopyPiece ? kCopyPiece : static_cast<std::size_t>(left);
-    if (platform::CopyInside(from, out_, asked, done) != platform::kSuccess || done == 0) break;
-    copied += done;
-  }
-  written_ += copied;
-  return copied;
+void ArchiveWriter::Put(std::size_t length) {
+  used_ += length;
 }
 
 void ArchiveWriter::EndMember() {

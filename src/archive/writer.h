@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,18 +32,18 @@ class ArchiveWriter {
   void Begin(platform::File out);
   // Whether the next member may hold `size` bytes: its offset and its size must fit 32 bits.
   bool Takes(std::uint64_t size) const;
-  // The next member's data, in pieces; `EndMember` closes it.
-  void Write(const void* data, std::size_t length);
-  // Copies up to `count` bytes from `from`'s position inside the system and returns how
-  // many; fewer where it can't, and the rest is then to be written.
-  std::uint64_t CopyFrom(platform::File from, std::uint64_t count);
+  // The next member's data, read straight into the buffer: room for more of it, never
+  // empty, and then how much was put there. `EndMember` closes the member.
+  std::span<char> Room();
+  void Put(std::size_t length);
   void EndMember();
+  // Where the next byte goes in the archive.
+  std::uint64_t Position() const { return written_ + used_; }
   // Writes out the data still buffered, then the header and the directory.
   void Finish();
 
  private:
   void FlushBuffer();
-  std::uint64_t Position() const { return written_ + used_; }
 
   // The directory as it will be written, sizes 0 until known; where each name starts.
   std::string directory_;

@@ -8,11 +8,6 @@
 namespace zrq {
 namespace {
 
-constexpr std::size_t kBufferSize = 256 * 1024;
-// From this size on the system copies the data itself.
-constexpr std::uint64_t kCopyInsideFrom = 32 * 1024;
-constexpr std::uint64_t kCopyPiece = 64 << 20;
-
 bool Refused(const std::string& name, const std::string& why) {
   Problem(name, why);
   return false;
@@ -31,7 +26,7 @@ std::string OpenRefusal(const std::string& name, platform::Code code) {
 }  // namespace
 
 MemberCopier::MemberCopier(std::vector<platform::FileIdentity> not_members)
-    : not_members_(std::move(not_members)), buffer_(kBufferSize) {}
+    : not_members_(std::move(not_members)) {}
 
 bool MemberCopier::Copy(const std::string& name, archive::ArchiveWriter& writer,
                         Progress& progress) {
@@ -57,23 +52,17 @@ bool MemberCopier::CopyOpen(const std::string& name, platform::File in,
                    "the archive would pass 4 GiB before this member, past its 32-bit offsets");
   }
   std::uint64_t left = size;
-  // In pieces, so that the progress line moves on within a large member.
-  while (left >= kCopyInsideFrom) {
-    const std::uint64_t copied = writer.CopyFrom(in, std::min(left, kCopyPiece));
-    if (copied == 0) break;
-    left -= copied;
-    progress.AddBytes(copied);
-  }
   // Asking one byte more than is left shows a file that grows; a plain file's read falls
   // short only at its end.
   for (;;) {
+    const std::span<char> room = writer.Room();
     const std::size_t asked =
-        static_cast<std::size_t>(std::min<std::uint64_t>(left + 1, buffer_.size()));
+        static_cast<std::size_t>(std::min<std::uint64_t>(left + 1, room.size()));
     std::size_t done = 0;
-    const platform::Code code = platform::Read(in, buffer_.data(), asked, done);
+    const platform::Code code = platform::Read(in, room.data(), asked, done);
     if (code != platform::kSuccess) return Refused(name, FailureText(code));
     if (done > left) return Refused(name, "it grew while it was read");
-    writer.Write(buffer_.data(), done);
+    writer.Put(done);
     left -= done;
     progress.AddBytes(done);
     if (done < asked) break;

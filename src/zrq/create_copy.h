@@ -24,7 +24,6 @@ class MemberCopier {
                 std::uint64_t size, archive::ArchiveWriter& writer, Progress& progress);
 
   std::vector<platform::FileIdentity> not_members_;
-  std::vector<char> buffer_;
 };
 
 }  // namespace zrq
