@@ -49,20 +49,21 @@ cp "$root/examples/hello.zrq" "$scratch/hello.zrq"
 programs=(unzrq zrq)
 runs=("unzrq ../hello.zrq" "zrq --version")
 
-# build_packages DIR: builds the packages, under a umask that would make every file private;
-# packages older than this run are not looked at.
+# build_packages DIR: builds the packages, under a umask that would make every file private.
+# Those of earlier builds go first: CPack leaves a package alone that it makes again with
+# the same bytes.
 build_packages() {
-  touch "$scratch/stamp"
+  rm -f "$1"/unzrq_*.deb "$1"/unzrq-*.tar.gz "$1"/unzrq-*.zip "$1/SHA256SUMS"
   echo "== building the packages in $1, umask 077"
   (umask 077 && TZ=UTC0 cmake --build "$1" --target package -j "$(nproc)") ||
     fail "building the package target in $1 failed"
 }
 
-# the_package DIR GLOB: the one package matching GLOB that the last build made in DIR.
+# the_package DIR GLOB: the one package matching GLOB that the build made in DIR.
 the_package() {
   local found
-  mapfile -t found < <(find "$1" -maxdepth 1 -type f -name "$2" -newer "$scratch/stamp")
-  [ ${#found[@]} -eq 1 ] || fail "expected one new $2 in $1, found ${#found[@]}: ${found[*]}"
+  mapfile -t found < <(find "$1" -maxdepth 1 -type f -name "$2")
+  [ ${#found[@]} -eq 1 ] || fail "expected one $2 in $1, found ${#found[@]}: ${found[*]}"
   echo "${found[0]}"
 }
 
