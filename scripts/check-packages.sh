@@ -179,7 +179,7 @@ man_pages() {
     warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)" ||
       fail "man cannot format ${page#"$scratch"/}: $warnings"
     [ -z "$warnings" ] || { echo "$warnings" >&2; fail "man warns about ${page#"$scratch"/} (above)"; }
-    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "$program" ||
+    grep -q "$program" <<<"$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null)" ||
       fail "${page#"$scratch"/} formats to a page without the name $program"
   done
   ok "man --warnings: ${programs[*]/%/.1$2} in ${1#"$scratch"/}"
@@ -213,7 +213,7 @@ objects_protected() {
   mapfile -t objects < <(find "$1/CMakeFiles" -path '*.dir/*' -name '*.o')
   [ ${#objects[@]} -gt 0 ] || fail "no objects in $1/CMakeFiles"
   for object in "${objects[@]}"; do
-    readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK' ||
+    grep -q 'x86 feature: IBT, SHSTK' <<<"$(readelf -n "$object")" ||
       fail "hardening: ${object#"$1"/} is not marked for control-flow protection (IBT, SHSTK)"
   done
   ok "hardening: all ${#objects[@]} objects in $1 are marked IBT, SHSTK"
@@ -230,7 +230,7 @@ hardened_dynamic() {
     report="$(hardening-check --nocfprotection --nofortify "$1/$program")" ||
       { echo "$report" >&2; fail "hardening-check: ${1#"$scratch"/}/$program (above)"; }
     grep -q 'Fortify Source functions: yes' <<<"$report" && fortified="$program"
-    objdump -d --no-show-raw-insn "$1/$program" | grep -qE 'or[q]? +\$0x0,\(%rsp\)' ||
+    grep -qE 'or[q]? +\$0x0,\(%rsp\)' <<<"$(objdump -d --no-show-raw-insn "$1/$program")" ||
       fail "hardening: no stack-clash probe in ${1#"$scratch"/}/$program"
   done
   [ -n "$fortified" ] || fail "hardening-check: no program of ${1#"$scratch"/} uses a fortified function"
@@ -245,8 +245,8 @@ static_programs() {
     kind="$(file -b "$1/bin/$program")"
     [[ "$kind" == *"pie executable, $2, "*"static-pie linked"* ]] ||
       fail "bin/$program is no static-pie $2 program: $kind"
-    ! readelf -lW "$1/bin/$program" | grep -q 'INTERP' || fail "bin/$program names a program interpreter"
-    ! readelf -dW "$1/bin/$program" | grep -q '(NEEDED)' || fail "bin/$program needs a library"
+    ! grep -q INTERP <<<"$(readelf -lW "$1/bin/$program")" || fail "bin/$program names a program interpreter"
+    ! grep -q '(NEEDED)' <<<"$(readelf -dW "$1/bin/$program")" || fail "bin/$program needs a library"
   done
   ok "${programs[*]} are static-pie $2 programs"
 }
