@@ -101,7 +101,7 @@ reproduced() {
     fail "building the packages again in $again failed"
   while read -r _ name; do
     cmp "$dir/$name" "$again/$name" >&2 || {
-      [ -z "$(git -C "$root" status --porcelain)" ] ||
+      [ -z "$(git -C "$root" status --porcelain --untracked-files=no)" ] ||
         echo "(the working tree has changes that are not committed, which the clone lacks)" >&2
       fail "$name differs when built again from a fresh clone"
     }
