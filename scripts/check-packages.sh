@@ -72,7 +72,8 @@ checksums() {
   local dir="$1"
   shift
   [ -f "$dir/SHA256SUMS" ] || fail "no SHA256SUMS beside the packages in $dir"
-  diff <(sed 's/^[0-9a-f]\{64\}  //' "$dir/SHA256SUMS" | sort) <(printf '%s\n' "${@##*/}" | sort) >&2 ||
+  diff <(sed 's/^[0-9a-f]\{64\}  //' "$dir/SHA256SUMS" | sort) \
+    <(printf '%s\n' "${@##*/}" | sort) >&2 ||
     fail "$dir/SHA256SUMS lists other files than the packages (above: listed, then made)"
   (cd "$dir" && sha256sum --quiet --strict -c SHA256SUMS) || fail "sha256sum -c $dir/SHA256SUMS"
   ok "sha256sum -c SHA256SUMS in $dir"
@@ -83,8 +84,8 @@ checksums() {
 reproduced() {
   local dir="$1" clone="$scratch/clone" again toolchain name settings=()
   if [ ! -d "$clone" ]; then
-    git clone -q --no-checkout "$root" "$clone" && git -C "$clone" checkout -q "$(git -C "$root" rev-parse HEAD)" ||
-      fail "cannot clone $root"
+    git clone -q --no-checkout "$root" "$clone" &&
+      git -C "$clone" checkout -q "$(git -C "$root" rev-parse HEAD)" || fail "cannot clone $root"
   fi
   again="$clone/build-$(basename "$dir")"
   toolchain="$(cached "$dir" CMAKE_TOOLCHAIN_FILE)"
@@ -144,7 +145,7 @@ try_programs() {
     run_example "$name-$i" "$@" "$bin/${words[0]}$suffix" "${words[@]:1}"
     same_as_reference "$name-$i" "reference-$i"
   done
-  ok "$name: each run exits 0, prints and writes what the build's own program does, and nothing to standard error"
+  ok "$name: each run exits 0, does what the build's own program does, nothing on standard error"
 }
 
 # jailed COMMAND...: COMMAND with the scratch folder as its root, which holds no library;
@@ -178,7 +179,8 @@ man_pages() {
     [ -f "$page" ] || fail "${page#"$scratch"/} is missing from the package"
     warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)" ||
       fail "man cannot format ${page#"$scratch"/}: $warnings"
-    [ -z "$warnings" ] || { echo "$warnings" >&2; fail "man warns about ${page#"$scratch"/} (above)"; }
+    [ -z "$warnings" ] ||
+      { echo "$warnings" >&2; fail "man warns about ${page#"$scratch"/} (above)"; }
     grep -q "$program" <<<"$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null)" ||
       fail "${page#"$scratch"/} formats to a page without the name $program"
   done
@@ -233,8 +235,23 @@ hardened_dynamic() {
     grep -qE 'or[q]? +\$0x0,\(%rsp\)' <<<"$(objdump -d --no-show-raw-insn "$1/$program")" ||
       fail "hardening: no stack-clash probe in ${1#"$scratch"/}/$program"
   done
-  [ -n "$fortified" ] || fail "hardening-check: no program of ${1#"$scratch"/} uses a fortified function"
+  [ -n "$fortified" ] ||
+    fail "hardening-check: no program of ${1#"$scratch"/} uses a fortified function"
   ok "hardening-check: ${programs[*]} in ${1#"$scratch"/}, $fortified with fortified functions"
+}
+
+# hardened_static BIN: the .tar.gz's programs in BIN are position-independent, with
+# read-only relocations bound at start-up. Their stack protector and fortified functions
+# hardening-check cannot see: it looks for the C library's functions that a program
+# imports, and a static program imports none.
+hardened_static() {
+  local program report
+  for program in "${programs[@]}"; do
+    report="$(hardening-check --nostackprotector --nofortify --nocfprotection "$1/$program")" &&
+      grep -q 'Position Independent Executable: yes' <<<"$report" ||
+      { echo "$report" >&2; fail "hardening-check: ${1#"$scratch"/}/$program (above)"; }
+  done
+  ok "hardening-check: ${programs[*]} in ${1#"$scratch"/} are position-independent"
 }
 
 # static_programs TOP CPU: the .tar.gz's programs are static-pie programs of CPU, as `file`
@@ -245,7 +262,8 @@ static_programs() {
     kind="$(file -b "$1/bin/$program")"
     [[ "$kind" == *"pie executable, $2, "*"static-pie linked"* ]] ||
       fail "bin/$program is no static-pie $2 program: $kind"
-    ! grep -q INTERP <<<"$(readelf -lW "$1/bin/$program")" || fail "bin/$program names a program interpreter"
+    ! grep -q INTERP <<<"$(readelf -lW "$1/bin/$program")" ||
+      fail "bin/$program names a program interpreter"
     ! grep -q '(NEEDED)' <<<"$(readelf -dW "$1/bin/$program")" || fail "bin/$program needs a library"
   done
   ok "${programs[*]} are static-pie $2 programs"
@@ -301,6 +319,7 @@ check_tgz() {
   standard_modes "$(tar -tvzf "$tgz")" bin/ ""
   ok "$name.tar.gz: modes"
   static_programs "$top" "$cpu"
+  [ "$cpu" != x86-64 ] || hardened_static "$top/bin"
   if [ $# -eq 0 ]; then
     try_programs "$name" "${top#"$scratch"}/bin" "" jailed
   else
@@ -333,16 +352,7 @@ checksums "$native" "$deb" "$tgz"
 reproduced "$native"
 check_deb "$deb"
 check_tgz "$tgz" "$(file_cpu "$(uname -m)")"
-if [ "$(uname -m)" = x86_64 ]; then
-  objects_protected "$native"
-  # The static programs have libc's code in them: only position independence, read-only
-  # relocations and immediate binding are theirs to show.
-  report="$(hardening-check --nostackprotector --nofortify --nocfprotection \
-    "$scratch/$(basename "$tgz" .tar.gz)"/*/bin/*)" || { echo "$report" >&2; fail "hardening-check (above)"; }
-  [ "$(grep -c 'Position Independent Executable: yes' <<<"$report")" -eq ${#programs[@]} ] ||
-    { echo "$report" >&2; fail "hardening-check: a program of the .tar.gz is not position-independent"; }
-  ok "hardening-check: the .tar.gz's programs are position-independent, relocations read-only, bound at start"
-fi
+[ "$(uname -m)" != x86_64 ] || objects_protected "$native"
 
 for dir in "${foreign[@]}"; do
   # The command the build's own tests run under; its qemu is named for the CPU.
