@@ -83,9 +83,10 @@ checksums() {
 # another folder, under another umask and time zone, are the same bytes.
 reproduced() {
   local dir="$1" clone="$scratch/clone" again toolchain name settings=()
+  # The commit checked out, which a CI checkout may hold detached and shallow.
   if [ ! -d "$clone" ]; then
-    git clone -q --no-checkout "$root" "$clone" &&
-      git -C "$clone" checkout -q "$(git -C "$root" rev-parse HEAD)" || fail "cannot clone $root"
+    git init -q "$clone" && git -C "$clone" fetch -q --depth 1 "file://$root" HEAD &&
+      git -C "$clone" checkout -q FETCH_HEAD || fail "cannot clone the commit checked out in $root"
   fi
   again="$clone/build-$(basename "$dir")"
   toolchain="$(cached "$dir" CMAKE_TOOLCHAIN_FILE)"

@@ -42,7 +42,7 @@ foreign_cpu() {  # CPU, as Debian's triplet and qemu-user name it
   local dir="build-test-$1"
   cmake -S . -B "$dir" -G Ninja -DUNZRQ_WERROR=ON -DBUILD_TESTING=ON \
     -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/linux-$1.cmake" >/dev/null
-  cmake --build "$dir" -j "$jobs" --target unzrq unit_tests e2e_tests
+  cmake --build "$dir" -j "$jobs" --target unzrq zrq unit_tests e2e_tests zrq_tests
   (cd "$dir" && ctest -j "$jobs" --output-on-failure --no-tests=error)
 }
 
