@@ -1,15 +1,19 @@
 #include "platform/command_line.h"
 
+#include <type_traits>
+
 namespace platform {
 namespace {
 
-bool IsSeparator(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte != 0 && byte <= ' ';
+template <class Char>
+bool IsSeparator(Char c) {
+  const auto unit = static_cast<std::make_unsigned_t<Char>>(c);
+  return unit != 0 && unit <= ' ';
 }
 
 // Skips separators and lone pairs of double quotes before a parameter.
-const char* SkipToParameter(const char* p) {
+template <class Char>
+const Char* SkipToParameter(const Char* p) {
   for (;;) {
     while (IsSeparator(*p)) ++p;
     if (p[0] != '"' || p[1] != '"') return p;
@@ -19,12 +23,13 @@ const char* SkipToParameter(const char* p) {
 
 }  // namespace
 
-std::vector<std::string> SplitCommandLine(const char* line) {
-  std::vector<std::string> parameters;
-  const char* p = line;
+template <class Char>
+std::vector<std::basic_string<Char>> SplitCommandLine(const Char* line) {
+  std::vector<std::basic_string<Char>> parameters;
+  const Char* p = line;
   for (;;) {
     p = SkipToParameter(p);
-    std::string parameter;
+    std::basic_string<Char> parameter;
     while (*p != 0 && !IsSeparator(*p)) {
       if (*p == '"') {
         for (++p; *p != 0 && *p != '"'; ++p) parameter += *p;
@@ -37,5 +42,8 @@ std::vector<std::string> SplitCommandLine(const char* line) {
     parameters.push_back(std::move(parameter));
   }
 }
+
+template std::vector<std::string> SplitCommandLine(const char*);
+template std::vector<std::wstring> SplitCommandLine(const wchar_t*);
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct SplitCase {
@@ -33,7 +35,22 @@ TEST(SplitCommandLine, FollowsTheQuotingRules) {
   };
   for (const SplitCase& c : cases) {
     EXPECT_EQ(platform::SplitCommandLine(c.line), c.parameters) << c.line;
+    // Windows' own UTF-16 line is split by the same rules.
+    const std::string line = c.line;
+    if (std::any_of(line.begin(), line.end(), [](unsigned char b) { return b >= 0x80; })) continue;
+    std::vector<std::wstring> wide;
+    for (const std::string& parameter : c.parameters)
+      wide.emplace_back(parameter.begin(), parameter.end());
+    EXPECT_EQ(platform::SplitCommandLine(std::wstring(line.begin(), line.end()).c_str()), wide)
+        << c.line;
   }
+}
+
+// Only the ASCII quotation mark groups: its look-alikes are characters of the parameter.
+TEST(SplitCommandLine, WideLineKeepsLookAlikes) {
+  EXPECT_EQ(platform::SplitCommandLine(L"unzrq a\uFF02b c\uFF02 \u201Cd e\u201D \uFF3C"),
+            (std::vector<std::wstring>{L"unzrq", L"a\uFF02b", L"c\uFF02", L"\u201Cd", L"e\u201D",
+                                       L"\uFF3C"}));
 }
 
 }  // namespace

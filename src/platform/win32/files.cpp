@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/handle.h"
+#include "platform/win32/wide_path.h"
 
 namespace platform {
 
@@ -9,8 +10,8 @@ using win32::Handle;
 
 Code OpenForReading(const std::string& path, File& file) {
   // Others may read the archive while it is open, but not write, rename or delete it.
-  const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = CreateFileW(win32::WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return GetLastError();
   // A device or a pipe could block a read forever; only disk files are archives.
   if (GetFileType(handle) != FILE_TYPE_DISK) {
@@ -22,6 +23,7 @@ Code OpenForReading(const std::string& path, File& file) {
 }
 
 // The archive's deny-write sharing alone refuses its own name, with a sharing violation.
+// A member's name is bytes of the archive, read as the ANSI code page reads them.
 Code CreateMember(const std::string& path, File /*archive*/, File& file) {
   const HANDLE handle =
       CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,

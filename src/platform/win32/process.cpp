@@ -4,6 +4,7 @@
 
 #include "platform/command_line.h"
 #include "platform/platform.h"
+#include "platform/win32/wide_path.h"
 
 namespace platform {
 namespace {
@@ -34,10 +35,13 @@ void TakeExecutableName() {
 
 const char* const kPathSeparators = "\\:/";
 
+// The wide command line, as the parent gave it: the ANSI one holds look-alikes for what
+// the code page cannot spell, a quotation mark or a reverse solidus among them.
 std::vector<std::string> Parameters() {
-  std::vector<std::string> parameters = SplitCommandLine(GetCommandLineA());
+  const std::vector<std::wstring> wide = SplitCommandLine(GetCommandLineW());
+  std::vector<std::string> parameters;
   // The program's name comes first, split off by the same rules.
-  if (!parameters.empty()) parameters.erase(parameters.begin());
+  for (std::size_t i = 1; i < wide.size(); ++i) parameters.push_back(win32::AnsiName(wide[i]));
   return parameters;
 }
 

@@ -76,6 +76,9 @@ class Scratch {
     return bytes.str();
   }
   bool Has(const std::string& name) const { return fs::exists(path_ / name); }
+  void PutWide(const std::wstring& name, const std::string& bytes) const {
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+  }
 
   process::Result Run(const std::vector<std::string>& args) const {
     process::Options options;
@@ -86,6 +89,12 @@ class Scratch {
     process::Options options;
     options.cwd = Dir();
     return process::RunCommandLine(kProgram, line, options);
+  }
+  // `tail` follows the program's name on a wide command line.
+  process::Result RunWide(const std::wstring& tail) const {
+    process::Options options;
+    options.cwd = Dir();
+    return process::RunCommandLine(kProgram, L"unzrq.exe " + tail, options);
   }
 
  private:
@@ -458,3 +467,94 @@ TEST(WindowsSeek, ReachesEveryUnsigned32BitOffset) {
 }
 
 }  // namespace
+
+namespace exact {
+
+// A wide name as the program spells it: the ANSI code page's bytes, '?' for each character
+// the code page has not, and never a look-alike.
+std::string Spelled(const std::wstring& wide) {
+  std::string ansi(4 * wide.size(), '\0');
+  ansi.resize(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(),
+                                  static_cast<int>(wide.size()), ansi.data(),
+                                  static_cast<int>(ansi.size()), "?", nullptr));
+  return ansi;
+}
+
+// The archive's lines, each archive's own member with it, in whatever order the system
+// lists the archives.
+void ExpectEachUnpacked(const process::Result& result, const std::vector<std::string>& lines) {
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+  std::vector<std::string> got;
+  std::istringstream out(result.out);
+  for (std::string line; std::getline(out, line, '\n');) got.push_back(line + "\n");
+  std::vector<std::string> expected = lines;
+  std::sort(got.begin(), got.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(got, expected) << "code page " << GetACP() << ":\n" << result.out;
+}
+
+// Each archive holds one member named after it, so that the file each line names shows.
+struct Named {
+  std::wstring archive;
+  std::string member;
+};
+
+std::vector<std::string> LayOut(const Scratch& scratch, const std::vector<Named>& archives) {
+  std::vector<std::string> lines;
+  for (const Named& named : archives) {
+    scratch.PutWide(named.archive, zrq::Build({{named.member, named.member}}));
+    lines.push_back("Extracting from " + Spelled(named.archive) + " ...\r\n");
+    lines.push_back("Extracting " + named.member + " @ " +
+                    std::to_string(13 + named.member.size()) + " (" +
+                    std::to_string(named.member.size()) + " bytes)\r\n");
+  }
+  return lines;
+}
+
+// The ANSI functions would spell a-ogonek "a" and the fullwidth letters "COM1": the plain
+// archive twice, and a port.
+TEST(WindowsExactNames, EveryMatchIsTheFileTheSearchFound) {
+  Scratch scratch;
+  const std::vector<std::string> lines =
+      LayOut(scratch, {{L"a.zrq", "plain"},
+                       {L"\u0105.zrq", "ogonek"},
+                       {L"\u0119.zrq", "e-ogonek"},
+                       {L"\uFF23\uFF2F\uFF2D\uFF11.zrq", "fullwidth"}});
+  ExpectEachUnpacked(scratch.Run({"*.zrq"}), lines);
+  for (const char* member : {"plain", "ogonek", "e-ogonek", "fullwidth"}) {
+    EXPECT_EQ(scratch.Get(member), member);
+  }
+  if (UnderWine()) {
+    for (const fs::path& port : WinePortFiles()) EXPECT_EQ(fs::file_size(port), 0u) << port;
+  }
+}
+
+// Parameters taken from the wide command line: a fullwidth quotation mark groups nothing,
+// and a fullwidth reverse solidus ends no folder part. Each look-alike file is a decoy.
+TEST(WindowsExactNames, ParametersKeepEveryCharacter) {
+  Scratch scratch;
+  fs::create_directory(scratch.Path() / "d");
+  scratch.Put("d\\e.zrq", zrq::Build({{"decoy", "!"}}));
+  scratch.Put("q r.zrq", zrq::Build({{"decoy", "!"}}));
+  scratch.Put("e1.zrq", zrq::Build({{"decoy", "!"}}));
+  const std::wstring quoted = L"q\uFF02 r.zrq";
+  const std::wstring slashed = L"d\uFF3Ce.zrq";
+  const std::vector<std::string> lines = LayOut(scratch, {{quoted, "quoted"}, {slashed, "slash"}});
+  const struct {
+    std::wstring tail;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {L"\"" + quoted + L"\"", {lines[0], lines[1]}},
+      {L"q\uFF02 r\uFF02.zrq", {"Incorrect number of parameters.\r\n"}},
+      {L"d\uFF3C*", {lines[2], lines[3]}},
+      {L"\u0119*.zrq", {Spelled(L"\u0119*.zrq") + " not found\r\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Spelled(c.tail));
+    ExpectEachUnpacked(scratch.RunWide(c.tail), c.lines);
+  }
+  EXPECT_FALSE(scratch.Has("decoy"));
+}
+
+}  // namespace exact

@@ -58,9 +58,22 @@ std::string Quoted(const std::string& argument) {
   return '"' + argument + '"';
 }
 
+// As CreateProcessA reads its command line.
+std::wstring Widened(const std::string& ansi) {
+  std::wstring wide(ansi.size(), L'\0');
+  wide.resize(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
+                                  wide.data(), static_cast<int>(wide.size())));
+  return wide;
+}
+
 }  // namespace
 
 Result RunCommandLine(const std::string& program, const std::string& command_line,
+                      const Options& options) {
+  return RunCommandLine(program, Widened(command_line), options);
+}
+
+Result RunCommandLine(const std::string& program, const std::wstring& command_line,
                       const Options& options) {
   if (options.stdout_to == Stdout::kTerminal || options.stdout_to == Stdout::kFull ||
       !options.limits.empty()) {
@@ -74,17 +87,17 @@ Result RunCommandLine(const std::string& program, const std::string& command_lin
   MakePipe(err_read, err_write);
   if (options.stdout_to == Stdout::kPipe) MakePipe(out_read, out_write);
 
-  STARTUPINFOA startup = {};
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = null_in.value;
   startup.hStdOutput = out_write.value;  // none for Stdout::kClosed
   startup.hStdError = err_write.value;
-  std::string line = command_line;
+  std::wstring line = command_line;
   const std::string application = WindowsPath(program);
-  const std::string cwd = WindowsPath(options.cwd);
+  const std::wstring cwd = Widened(WindowsPath(options.cwd));
   PROCESS_INFORMATION child = {};
-  if (!CreateProcessA(application.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+  if (!CreateProcessW(Widened(application).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                       cwd.empty() ? nullptr : cwd.c_str(), &startup, &child)) {
     Fail("CreateProcess " + application);
   }

@@ -8,8 +8,11 @@
 
 namespace process {
 
-// `command_line` is the whole line, the program's name included.
+// `command_line` is the whole line, the program's name included; bytes in the ANSI code
+// page, or the UTF-16 line that Windows keeps.
 Result RunCommandLine(const std::string& program, const std::string& command_line,
+                      const Options& options = {});
+Result RunCommandLine(const std::string& program, const std::wstring& command_line,
                       const Options& options = {});
 
 }  // namespace process
