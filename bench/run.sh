@@ -3,10 +3,14 @@
 # one Markdown table: per set and tool the median time, the ratio to unzrq and the peak
 # resident memory. Progress goes to standard error.
 # Usage: bench/run.sh [RUNS]        (RUNS: timed runs per tool, 5 by default)
+# BENCH_SETS="1x1GiB 200000x0" runs only those sets; BENCH_PARTS="read" only zrq's read
+# side (list, check, cat), "extract" only the extraction.
 # Not part of the test suite; needs about 8 GiB free in /dev/shm.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
+sets=${BENCH_SETS:-1x1GiB 2048x512KiB 100000x1KiB 200000x0}
+parts=${BENCH_PARTS:-extract read}
 export LC_ALL=C
 
 say() { echo "== $*" >&2; }
@@ -28,8 +32,9 @@ fi
 build="$repo/build-bench"
 say "building in $build"
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target unzrq zrq_pack >/dev/null
+cmake --build "$build" --target unzrq zrq zrq_pack >/dev/null
 unzrq="$build/unzrq"
+zrq="$build/zrq"
 zrq_pack="$build/bench/zrq_pack"
 
 free_kib=$(df -k --output=avail /dev/shm | tail -1)
@@ -79,25 +84,62 @@ command_for() {  # tool -> the extraction, run in the empty folder $root/out
   esac
 }
 
-# Writes "median_seconds peak_kib" for one command to $root/result.
+# Writes "median_seconds peak_kib" for one command to $root/result. Its standard output goes
+# to /dev/null, or to the file $2 in $root/out.
 measure() {
-  local prepare="rm -rf $root/out && mkdir $root/out"
+  local prepare="rm -rf $root/out && mkdir $root/out" to=/dev/null
+  [ -z "${2:-}" ] || to="$root/out/$2"
   hyperfine -w 1 -r "$runs" --prepare "$prepare" --export-csv "$root/time.csv" \
-    --style none "cd $root/out && $1 >/dev/null" >/dev/null
+    --style none "cd $root/out && $1 >$to" >/dev/null
   sh -c "$prepare"
   # Run straight under GNU time, so no shell's memory counts.
   # shellcheck disable=SC2086
-  (cd "$root/out" && /usr/bin/time -f %M -o "$root/peak" $1 >/dev/null 2>&1)
+  (cd "$root/out" && /usr/bin/time -f %M -o "$root/peak" $1 >"$to" 2>/dev/null)
   echo "$(awk -F, 'NR == 2 { print $4 }' "$root/time.csv") $(tail -1 "$root/peak")" >"$root/result"
 }
 
+# --- zrq's read side: its listing beside the peers' listings, its check beside its listing,
+# its cat of the 1 GiB member beside cp of the same bytes
+read_rows=()
+read_row() {  # set, command name, what the ratio is to, its median
+  read -r median peak <"$root/result"
+  read_rows+=("$(awk -v s="$1" -v t="$2" -v r="$3" -v m="$median" -v b="$4" -v p="$peak" \
+    'BEGIN { printf "| %s | %s | %.4f | %.2f (to %s) | %.1f |", s, t, m, m / b, r, p / 1024 }')")
+}
+read_side() {  # set
+  local a="$root/arc" tar_median list_median cp_median
+  measure "tar -tf $a/set.tar"
+  tar_median=$(cut -d' ' -f1 "$root/result")
+  read_row "$1" "tar -tf" "tar -tf" "$tar_median"
+  measure "$zrq list $a/set.zrq"
+  list_median=$(cut -d' ' -f1 "$root/result")
+  read_row "$1" "zrq list" "tar -tf" "$tar_median"
+  for peer in "bsdtar -tf $a/set.tar" "unzip -l $a/set.zip" "7z l $a/set.7z"; do
+    measure "$peer"
+    read_row "$1" "${peer% *}" "tar -tf" "$tar_median"
+  done
+  measure "$zrq check $a/set.zrq"
+  read_row "$1" "zrq check" "zrq list" "$list_median"
+  [ "$1" = 1x1GiB ] || return 0
+  measure "cp $root/src/member.bin $root/out/member.bin"
+  cp_median=$(cut -d' ' -f1 "$root/result")
+  read_row "$1" "cp" "cp" "$cp_median"
+  measure "$zrq cat $a/set.zrq member.bin" member.bin
+  read_row "$1" "zrq cat > file" "cp" "$cp_median"
+}
+
 rows=()
-for set in 1x1GiB 2048x512KiB 100000x1KiB 200000x0; do
+for set in $sets; do
   say "$set: making members"
   make_set "$set"
   say "$set: packing"
   pack_set
   dir_size=$(od -An -tu4 -j4 -N4 "$root/arc/set.zrq" | tr -d ' ')
+  if [[ " $parts " == *" read "* ]]; then
+    say "$set: zrq's read side"
+    read_side "$set"
+  fi
+  [[ " $parts " == *" extract "* ]] || { rm -rf "$root/src" "$root/arc" "$root/out"; continue; }
   set_tools=("${tools[@]}")
   [ "$set" = 1x1GiB ] && set_tools+=(cp)
   base=""
@@ -116,11 +158,24 @@ echo "# Extraction benchmark"
 echo
 echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), Linux $(uname -r), on tmpfs (/dev/shm)."
 echo "Median of $runs runs after one warm-up (hyperfine); peak resident memory from GNU time (%M)."
-echo "Ratio: the tool's median over unzrq's on the same set. Standard output goes to /dev/null."
-echo
-echo "| set | tool | median (s) | ratio to unzrq | peak RSS (MiB) |"
-echo "|---|---|---:|---:|---:|"
-printf '%s\n' "${rows[@]}"
-echo
+if [ ${#rows[@]} -ne 0 ]; then
+  echo "Ratio: the tool's median over unzrq's on the same set. Standard output goes to /dev/null."
+  echo
+  echo "| set | tool | median (s) | ratio to unzrq | peak RSS (MiB) |"
+  echo "|---|---|---:|---:|---:|"
+  printf '%s\n' "${rows[@]}"
+  echo
+fi
+if [ ${#read_rows[@]} -ne 0 ]; then
+  echo "## zrq's read side"
+  echo
+  echo "Listings (zrq list, tar -tf, bsdtar -tf, unzip -l, 7z l) and zrq check write to /dev/null;"
+  echo "zrq cat writes the 1 GiB member to a file, as cp copies it. Ratio: to the command named."
+  echo
+  echo "| set | command | median (s) | ratio | peak RSS (MiB) |"
+  echo "|---|---|---:|---:|---:|"
+  printf '%s\n' "${read_rows[@]}"
+  echo
+fi
 echo "Tools: $(tar --version | head -1); $(bsdtar --version); $(unzip -v | head -1 | cut -d' ' -f1-2);"
 echo "$(cpio --version | head -1); $(7z | sed -n 2p | cut -d' ' -f1-3); $(cp --version | head -1)."

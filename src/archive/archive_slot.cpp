@@ -16,6 +16,10 @@ TZRQHeader Header;
 std::uint32_t DataStart = 0;
 
 bool OpenArchive(const std::string& path) {
+  return TryOpenArchive(path) == platform::kSuccess;
+}
+
+platform::Code TryOpenArchive(const std::string& path) {
   return ArchiveFile.Open(path);
 }
 

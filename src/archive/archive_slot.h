@@ -20,6 +20,8 @@ extern std::uint32_t DataStart;
 
 // Opens the archive read-only, denying writers; false on any failure, which is not raised.
 bool OpenArchive(const std::string& path);
+// The same, telling why it failed: the platform's code, or kPathTooLong.
+platform::Code TryOpenArchive(const std::string& path);
 // Reads the 8-byte header; true when all of it is there and it carries the signature.
 bool CheckHeader();
 

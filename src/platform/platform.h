@@ -18,6 +18,7 @@ constexpr Code kSuccess = 0;
 constexpr Code kAccessDenied = 5;
 constexpr Code kSharingViolation = 32;
 constexpr Code kNotSupported = 50;
+constexpr Code kPathTooLong = 206;
 
 // The longest path the file layer takes.
 constexpr std::size_t kMaxPath = 259;
@@ -35,6 +36,16 @@ Code OpenForReading(const std::string& path, File& file);
 // Creates or replaces a member file for reading and writing. Refuses, with
 // kSharingViolation and without changing it, the file that `archive` has open.
 Code CreateMember(const std::string& path, File archive, File& file);
+
+// What stands under a name that a member file is to take.
+enum class Found { kNothing, kFile, kFolder, kOther };
+
+// What CreateMember would meet under `path`, without creating or changing anything:
+// kSuccess when it would create the file or replace the plain file `found`; otherwise the
+// code it would fail with: kAccessDenied for a folder or another file that is not plain,
+// kSharingViolation for the file that `archive` has open, the platform's code for a
+// missing folder on the way or a file that may not be written.
+Code ProbeMember(const std::string& path, File archive, Found& found);
 
 // One read; `done` may fall short of `count` only at the end of the file.
 Code Read(File file, void* buffer, std::size_t count, std::size_t& done);
@@ -57,11 +68,18 @@ Code CopyInside(File from, File to, std::size_t count, std::size_t& done);
 // Standard output: an invalid File when the process has no usable one.
 File StandardOutput();
 bool IsConsole(File file);
+// Whether text for the user is read as UTF-8: the console's code page on Windows, the
+// locale's character set elsewhere. Where not, only ASCII is sure to be read as such.
+bool TextIsUtf8();
 // Writes the whole text to standard error; failures are ignored.
 void WriteStandardError(const char* text, std::size_t length);
 
 // The characters after which a pattern's folder part ends.
 extern const char* const kPathSeparators;
+// What ends a line of text here: LF, or CR LF on Windows.
+extern const char* const kLineEnd;
+// This system's name for the user: "POSIX" or "Windows".
+extern const char* const kSystemName;
 // Whether a member's file may be created under this part of its path (the text between
 // separators), beyond the rules every platform shares: never on Windows where it would
 // read the part as a device, a file's stream, "." or "..". Judged on the part as the file

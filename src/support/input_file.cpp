@@ -6,14 +6,15 @@ InputFile::~InputFile() {
   if (IsOpen()) platform::Close(file_);
 }
 
-bool InputFile::Open(const std::string& path) {
-  if (path.size() > platform::kMaxPath) return false;
+platform::Code InputFile::Open(const std::string& path) {
+  if (path.size() > platform::kMaxPath) return platform::kPathTooLong;
   platform::File file;
-  if (platform::OpenForReading(path, file) != platform::kSuccess) return false;
+  const platform::Code code = platform::OpenForReading(path, file);
+  if (code != platform::kSuccess) return code;
   file_ = file;
   position_ = 0;
   begin_ = end_ = 0;
-  return true;
+  return platform::kSuccess;
 }
 
 std::size_t InputFile::Fill() {

@@ -25,8 +25,8 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile();
 
-  // Opens an existing file read-only, denying writers; false on any failure.
-  bool Open(const std::string& path);
+  // Opens an existing file read-only, denying writers; the platform's code on failure.
+  platform::Code Open(const std::string& path);
   bool IsOpen() const { return file_.IsOpen(); }
   platform::File Handle() const { return file_; }
 

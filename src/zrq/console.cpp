@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "support/output_file.h"
+#include "zrq/shown_name.h"
 
 namespace zrq {
 namespace {
@@ -17,11 +18,27 @@ std::string& Buffer() {
 
 bool failed = false;
 
+// Text with every "\n" turned into this platform's line end.
+void AppendLines(std::string& to, std::string_view text) {
+  const std::string_view line_end = platform::kLineEnd;
+  if (line_end == "\n") {
+    to.append(text);
+    return;
+  }
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    to.append(text.substr(start, end - start));
+    if (end != text.size()) to.append(line_end);
+    start = end + 1;
+  }
+}
+
 }  // namespace
 
 void Out(std::string_view text) {
   std::string& buffer = Buffer();
-  buffer.append(text);
+  AppendLines(buffer, text);
   if (buffer.size() >= kBufferSize) Flush();
 }
 
@@ -39,7 +56,8 @@ bool Flush() {
 void Problem(std::string_view name, std::string_view problem) {
   Flush();
   std::string line = "zrq: ";
-  line.append(name).append(": ").append(problem).append("\n");
+  line.append(Shown(name)).append(": ").append(problem);
+  AppendLines(line, "\n");
   platform::WriteStandardError(line.data(), line.size());
 }
 

@@ -11,7 +11,8 @@ namespace zrq {
 void Out(std::string_view text);
 bool Flush();
 
-// One line on standard error: "zrq: " NAME ": " PROBLEM.
+// Flushes standard output, then one line on standard error: "zrq: " NAME ": " PROBLEM,
+// with NAME shown as the listing shows names.
 void Problem(std::string_view name, std::string_view problem);
 
 }  // namespace zrq

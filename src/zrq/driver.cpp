@@ -1,15 +1,30 @@
 #include "zrq/driver.h"
 
+#include <new>
 #include <string_view>
 
+#include "support/in_out_error.h"
 #include "zrq/commands.h"
 #include "zrq/console.h"
+#include "zrq/failure_text.h"
 
 namespace zrq {
 namespace {
 
 bool AsksForHelp(const std::string& arg) {
   return arg == "--help" || arg == "-h";
+}
+
+// A command's failure that it does not report itself ends it as trouble.
+int RunCommand(const Command& command, const Args& args) {
+  try {
+    return command.run(args);
+  } catch (const support::EInOutError& error) {
+    Problem(command.name, FailureText(error.Code()));
+  } catch (const std::bad_alloc&) {
+    Problem(command.name, "out of memory");
+  }
+  return kTrouble;
 }
 
 std::string Overview() {
@@ -49,7 +64,7 @@ int Run(const std::vector<std::string>& args) {
       Out(command.usage);
       return Flush() ? kSuccess : kTrouble;
     }
-    const int status = command.run(rest);
+    const int status = RunCommand(command, rest);
     return Flush() ? status : kTrouble;
   }
   Problem(first, "no such command (try 'zrq --help')");

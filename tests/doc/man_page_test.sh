@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The manual page carries the project's version, renders without a warning and has every
-# section a reader looks for. Usage: man_page_test.sh PAGE VERSION
+# section a reader looks for. Usage: man_page_test.sh PAGE VERSION, where PAGE is NAME.1
 set -euo pipefail
 page="$1" version="$2"
-if ! head -n 1 "$page" | grep -qE "^\.TH UNZRQ 1 [0-9-]+ \"unzrq ${version//./\\.}\" "; then
+name="$(basename "$page" .1)"
+if ! head -n 1 "$page" | grep -qE "^\.TH ${name^^} 1 [0-9-]+ \"$name ${version//./\\.}\" "; then
   echo "$page: the .TH line does not name version $version: $(head -n 1 "$page")" >&2
   exit 1
 fi

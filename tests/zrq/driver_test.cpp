@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "process_runner.h"
+#include "zrq_run.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ process::Result Zrq(const std::vector<std::string>& args) {
 TEST(ZrqDriver, TellsItsVersion) {
   const process::Result run = Zrq({"--version"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "zrq " UNZRQ_VERSION "\n");
+  EXPECT_EQ(run.out, zrq_test::Lines({"zrq " UNZRQ_VERSION}));
   EXPECT_EQ(run.err, "");
 }
 
@@ -38,8 +39,8 @@ TEST(ZrqDriver, ABadCommandLineIsTrouble) {
     std::vector<std::string> args;
     std::string err;
   } rows[] = {
-      {{}, "zrq: usage: no command given (try 'zrq --help')\n"},
-      {{"unpack", "a.zrq"}, "zrq: unpack: no such command (try 'zrq --help')\n"},
+      {{}, zrq_test::Lines({"zrq: usage: no command given (try 'zrq --help')"})},
+      {{"unpack", "a.zrq"}, zrq_test::Lines({"zrq: unpack: no such command (try 'zrq --help')"})},
   };
   for (const auto& row : rows) {
     const process::Result run = Zrq(row.args);

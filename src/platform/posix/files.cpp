@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "platform/platform.h"
 #include "platform/posix/error_codes.h"
+#include "platform/posix/member_paths.h"
 
 namespace platform {
 namespace {
@@ -45,12 +47,6 @@ bool WaitForRoom(int descriptor, int error) {
   return true;
 }
 
-bool SameFile(const struct stat& mine, File other) {
-  struct stat theirs;
-  return other.IsOpen() && fstat(Descriptor(other), &theirs) == 0 && mine.st_dev == theirs.st_dev &&
-         mine.st_ino == theirs.st_ino;
-}
-
 }  // namespace
 
 Code OpenForReading(const std::string& path, File& file) {
@@ -66,11 +62,8 @@ Code OpenForReading(const std::string& path, File& file) {
 }
 
 Code CreateMember(const std::string& path, File archive, File& file) {
-  // Member names may use '\' between folders, as they do where the archives come from.
   char native[PATH_MAX];
-  if (path.size() >= sizeof native) return posix::FromErrno(ENAMETOOLONG, true);
-  for (std::size_t i = 0; i <= path.size(); ++i)
-    native[i] = path.c_str()[i] == '\\' ? '/' : path.c_str()[i];
+  if (!posix::NativeMemberPath(path, native)) return posix::FromErrno(ENAMETOOLONG, true);
   constexpr int kFlags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   // A file made just now is neither the open archive nor in need of truncating.
   int descriptor = open(native, kFlags | O_EXCL, 0666);
@@ -87,7 +80,7 @@ Code CreateMember(const std::string& path, File archive, File& file) {
   if (descriptor < 0) return LastError(true);
   if (fstat(descriptor, &status) != 0) return Fail(descriptor, LastError());
   if (!S_ISREG(status.st_mode)) return Fail(descriptor, kAccessDenied);
-  if (SameFile(status, archive)) return Fail(descriptor, kSharingViolation);
+  if (posix::SameFile(status, archive)) return Fail(descriptor, kSharingViolation);
   if (ftruncate(descriptor, 0) != 0) return Fail(descriptor, LastError());
   file.value = descriptor;
   return kSuccess;

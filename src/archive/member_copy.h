@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "archive/entry_list.h"
+#include "platform/platform.h"
+
+namespace archive {
+
+constexpr std::uint32_t kCopyBlockSize = 32768;
+
+// Copies the member's `Size` bytes from the archive, which stands at its `Offset`, to
+// `to`: through `buffer` in blocks counted from the member's start, each written only once
+// read whole, and first inside the platform, when `in_platform`, as much as those blocks
+// would write before the end of the archive (`archive_size`, when known). A read that
+// meets the end raises kReadPastEnd, a write that makes no progress kDiskFull.
+void CopyMemberData(const TZRQEntry& entry, std::optional<std::uint64_t> archive_size,
+                    platform::File to, bool in_platform, char (&buffer)[kCopyBlockSize]);
+
+}  // namespace archive

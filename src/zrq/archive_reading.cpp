@@ -1,0 +1,61 @@
+#include "zrq/archive_reading.h"
+
+#include "archive/archive_slot.h"
+#include "archive/directory.h"
+#include "support/in_out_error.h"
+#include "zrq/console.h"
+#include "zrq/failure_text.h"
+
+namespace zrq {
+namespace {
+
+// Where the entry after the last one read begins: each entry is its name, a 0 byte and
+// four bytes of size.
+std::uint64_t EndOfEntries(const archive::EntryList& entries) {
+  std::uint64_t end = 8;
+  for (std::size_t i = 0; i < entries.Count(); ++i) end += entries[i].Name.size() + 5;
+  return end;
+}
+
+}  // namespace
+
+OpenedArchive::~OpenedArchive() {
+  if (!archive::ArchiveFile.IsOpen()) return;
+  try {
+    archive::ArchiveFile.Close();
+  } catch (const support::EInOutError&) {
+    // Nothing was written through it: a refused close loses nothing.
+  }
+}
+
+bool OpenedArchive::Open(const std::string& path) {
+  path_ = path;
+  const platform::Code code = archive::TryOpenArchive(path);
+  if (code != platform::kSuccess) {
+    Problem(path, FailureText(code));
+    return false;
+  }
+  try {
+    if (!archive::CheckHeader()) {
+      Problem(path, "not a ZRQ archive");
+      return false;
+    }
+    size_ = archive::ArchiveFile.Size().value_or(0);
+    archive::ReadDirectory(entries_);
+  } catch (const support::EInOutError& error) {
+    if (error.Code() != support::kReadPastEnd) {
+      Problem(path, FailureText(error.Code()));
+      return false;
+    }
+    cut_at_ = EndOfEntries(entries_);
+  }
+  return true;
+}
+
+std::string DirectoryCutText(const OpenedArchive& archive) {
+  return "the directory is cut short: the file ends inside entry " +
+         std::to_string(archive.Entries().Count() + 1) + ", which begins at byte " +
+         std::to_string(*archive.DirectoryCutAt());
+}
+
+}  // namespace zrq

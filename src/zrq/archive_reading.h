@@ -1,0 +1,44 @@
+// An archive opened for one zrq command, with its directory read as unzrq reads it: the
+// same slot, the same header test and the same directory walk.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "archive/entry_list.h"
+
+namespace zrq {
+
+class OpenedArchive {
+ public:
+  OpenedArchive() = default;
+  OpenedArchive(const OpenedArchive&) = delete;
+  OpenedArchive& operator=(const OpenedArchive&) = delete;
+  // Closes the archive slot.
+  ~OpenedArchive();
+
+  // Opens `path` in the archive slot, tests its header and reads its directory. False,
+  // after "zrq: PATH: why" on standard error, when it is not an archive that can be read.
+  // A directory cut short by the end of the file is no trouble here: see DirectoryCutAt.
+  bool Open(const std::string& path);
+
+  const std::string& Path() const { return path_; }
+  const archive::EntryList& Entries() const { return entries_; }
+  // The archive's length in bytes.
+  std::uint64_t Size() const { return size_; }
+  // Where the directory entry began inside which the file ended; the entries before it
+  // are all read.
+  std::optional<std::uint64_t> DirectoryCutAt() const { return cut_at_; }
+
+ private:
+  std::string path_;
+  archive::EntryList entries_;
+  std::uint64_t size_ = 0;
+  std::optional<std::uint64_t> cut_at_;
+};
+
+// "the directory ends inside entry N at byte P": the report of a directory cut short.
+std::string DirectoryCutText(const OpenedArchive& archive);
+
+}  // namespace zrq

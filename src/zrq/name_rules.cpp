@@ -1,0 +1,80 @@
+#include "zrq/name_rules.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "archive/member_name.h"
+#include "platform/platform.h"
+#include "platform/windows_names.h"
+
+namespace zrq {
+namespace {
+
+bool TakesAnyPart(std::string_view) {
+  return true;
+}
+
+bool WindowsTakes(std::string_view part) {
+  return platform::WindowsTakesPart(part, platform::NamesDeviceInSomeCodePage);
+}
+
+archive::NameCheck Judge(std::string_view name, const System& system) {
+  return &system == &ThisSystem() ? archive::CheckMemberName(name)
+                                  : archive::CheckMemberName(name, system.takes_part);
+}
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+const System kSystems[2] = {{"POSIX", TakesAnyPart, false}, {"Windows", WindowsTakes, true}};
+
+const System& ThisSystem() {
+  return std::strcmp(platform::kSystemName, kSystems[0].name) == 0 ? kSystems[0] : kSystems[1];
+}
+
+std::string SkipReason(std::string_view name, const System& system) {
+  switch (Judge(name, system)) {
+    case archive::NameCheck::kWritable:
+      return std::string();
+    case archive::NameCheck::kTooLong:
+      return "the name is too long (" + std::to_string(name.size()) + " bytes, at most " +
+             std::to_string(platform::kMaxPath) + ")";
+    case archive::NameCheck::kUnsafe:
+      break;
+  }
+  if (archive::CheckMemberName(name, TakesAnyPart) == archive::NameCheck::kUnsafe) {
+    return "outside the folder";
+  }
+  return std::string("a part that ") + system.name +
+         " reads as a device, a stream or a folder of dots";
+}
+
+std::string_view FileKey(std::string_view name, const System& system, std::string& scratch) {
+  const auto separator = [](char c) { return c == '/' || c == '\\'; };
+  if (!system.loose_names && std::none_of(name.begin(), name.end(), separator) && name != ".") {
+    return name;
+  }
+  scratch.clear();
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    const auto end = static_cast<std::size_t>(
+        std::find_if(name.begin() + static_cast<std::ptrdiff_t>(start), name.end(), separator) -
+        name.begin());
+    std::string_view part = name.substr(start, end - start);
+    if (system.loose_names) {
+      const std::size_t kept = part.find_last_not_of(". ");
+      if (kept != std::string_view::npos) part = part.substr(0, kept + 1);
+    }
+    if (!part.empty() && part != ".") {
+      if (!scratch.empty()) scratch.push_back('/');
+      for (const char c : part) scratch.push_back(system.loose_names ? Upper(c) : c);
+    }
+    start = end + 1;
+  }
+  return scratch;
+}
+
+}  // namespace zrq

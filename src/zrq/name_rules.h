@@ -1,0 +1,31 @@
+// The name rules of the systems unzrq runs on, to tell what each would do with a member.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zrq {
+
+struct System {
+  const char* name;
+  // Its rule for one part of a name, as any platform can judge it.
+  bool (*takes_part)(std::string_view part);
+  // Whether its file names match whatever their case, and without the dots and spaces
+  // that end a part.
+  bool loose_names;
+};
+
+// POSIX, then Windows.
+extern const System kSystems[2];
+// The system this program runs on, judged with the platform's own rules.
+const System& ThisSystem();
+
+// Why unzrq on `system` passes over a member of this name; empty when it writes it.
+std::string SkipReason(std::string_view name, const System& system);
+
+// The name as the system's files go by it: parts between '/' or '\' joined by '/', with
+// empty parts and "." left out; for loose names in ASCII upper case and without the dots
+// and spaces that end a part.
+std::string_view FileKey(std::string_view name, const System& system, std::string& scratch);
+
+}  // namespace zrq

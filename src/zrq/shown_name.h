@@ -1,0 +1,17 @@
+// Names as zrq shows them to people. A name is bytes that anyone may have put in an
+// archive: every byte that a terminal would act on, or could not show as text, is shown
+// as \xHH instead, and a backslash as \\, so that no name moves the cursor, retitles the
+// window, hides a line or passes for another name.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zrq {
+
+// For this platform's text output.
+std::string Shown(std::string_view name);
+// For output read as UTF-8 (`utf8`) or as nothing surer than ASCII.
+std::string Shown(std::string_view name, bool utf8);
+
+}  // namespace zrq
