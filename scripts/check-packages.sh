@@ -47,7 +47,7 @@ cp "$root/examples/hello.zrq" "$scratch/hello.zrq"
 # The programs every package holds, and what each is tried on, one run a line: the
 # program, then its arguments.
 programs=(unzrq zrq)
-runs=("unzrq ../hello.zrq" "zrq --version")
+runs=("unzrq ../hello.zrq" "zrq --version" "zrq list ../hello.zrq")
 
 # build_packages DIR: builds the packages, under a umask that would make every file private.
 # Those of earlier builds go first: CPack leaves a package alone that it makes again with
@@ -136,15 +136,15 @@ same_as_reference() {
     fail "$1: the files written differ from those of the build's own program"
 }
 
-# try_programs NAME BIN SUFFIX RUNNER...: every run with the program BIN/PROGRAM SUFFIX,
-# started by RUNNER, against the native build's own program.
+# try_programs NAME REFERENCE BIN SUFFIX RUNNER...: every run with the program
+# BIN/PROGRAM SUFFIX, started by RUNNER, against the runs REFERENCE-0, REFERENCE-1, ...
 try_programs() {
-  local name="$1" bin="$2" suffix="$3" i words
-  shift 3
+  local name="$1" reference="$2" bin="$3" suffix="$4" i words
+  shift 4
   for i in "${!runs[@]}"; do
     read -r -a words <<<"${runs[$i]}"
     run_example "$name-$i" "$@" "$bin/${words[0]}$suffix" "${words[@]:1}"
-    same_as_reference "$name-$i" "reference-$i"
+    same_as_reference "$name-$i" "$reference-$i"
   done
   ok "$name: each run exits 0, does what the build's own program does, nothing on standard error"
 }
@@ -286,7 +286,7 @@ check_deb() {
   man_pages "$scratch/$name/usr/share/man/man1" .gz
   standard_modes "$(dpkg-deb -c "$deb")" bin/ ""
   ok "$name.deb: modes"
-  try_programs "$name" "$scratch/$name/usr/bin" "" "$@"
+  try_programs "$name" reference "$scratch/$name/usr/bin" "" "$@"
   if [ "$(dpkg-deb -f "$deb" Architecture)" = amd64 ]; then
     hardened_dynamic "$scratch/$name/usr/bin"
   fi
@@ -322,9 +322,9 @@ check_tgz() {
   static_programs "$top" "$cpu"
   [ "$cpu" != x86-64 ] || hardened_static "$top/bin"
   if [ $# -eq 0 ]; then
-    try_programs "$name" "${top#"$scratch"}/bin" "" jailed
+    try_programs "$name" reference "${top#"$scratch"}/bin" "" jailed
   else
-    try_programs "$name" "$top/bin" "" "$@"
+    try_programs "$name" reference "$top/bin" "" "$@"
   fi
 }
 
@@ -344,6 +344,9 @@ for i in "${!runs[@]}"; do
   [ -x "$native/${words[0]}" ] || fail "$native/${words[0]} was not built"
   run_example "reference-$i" "$native/${words[0]}" "${words[@]:1}"
   [ -s "$scratch/reference-$i.out" ] || fail "the build's own ${runs[$i]} printed nothing"
+  # On Windows every line ends in CR LF.
+  sed 's/\r*$/\r/' "$scratch/reference-$i.out" >"$scratch/windows-reference-$i.out"
+  cp -R "$scratch/reference-$i" "$scratch/windows-reference-$i"
 done
 
 build_packages "$native"
@@ -399,7 +402,7 @@ if [ -n "$windows" ]; then
     [ "$arch" = win32 ] || wine_prefix="$windows/wine64"
     "$root/scripts/wine-prefix.sh" "$wine_prefix" "$arch" ||
       fail "cannot make the $arch Wine prefix $wine_prefix"
-    try_programs "zip-$arch" "$top" .exe env WINEPREFIX="$wine_prefix" WINEARCH="$arch" \
+    try_programs "zip-$arch" windows-reference "$top" .exe env WINEPREFIX="$wine_prefix" WINEARCH="$arch" \
       WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wine
   done
 fi
