@@ -521,7 +521,16 @@ TEST(WindowsExactNames, EveryMatchIsTheFileTheSearchFound) {
                        {L"\u0105.zrq", "ogonek"},
                        {L"\u0119.zrq", "e-ogonek"},
                        {L"\uFF23\uFF2F\uFF2D\uFF11.zrq", "fullwidth"}});
-  ExpectEachUnpacked(scratch.Run({"*.zrq"}), lines);
+  // A file that only a path beyond the device names can make: its name leads to a port.
+  const std::wstring port = L"\\\\?\\" + (scratch.Path() / L"COM1.zrq").wstring();
+  const HANDLE made = CreateFileW(port.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(made, INVALID_HANDLE_VALUE);
+  CloseHandle(made);
+  std::vector<std::string> with_port = lines;
+  with_port.push_back("COM1.zrq not accessible\r\n");
+  ExpectEachUnpacked(scratch.Run({"*.zrq"}), with_port);
+  EXPECT_TRUE(DeleteFileW(port.c_str()));
   for (const char* member : {"plain", "ogonek", "e-ogonek", "fullwidth"}) {
     EXPECT_EQ(scratch.Get(member), member);
   }
