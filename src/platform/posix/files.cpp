@@ -142,15 +142,19 @@ Code Size(File file, std::uint64_t& size) {
   return kSuccess;
 }
 
-Code CopyInside(File from, File to, std::size_t count, std::size_t& done) {
+Code CopyInside(File from, std::uint64_t offset, File to, std::size_t count, std::size_t& done) {
   if (count > SSIZE_MAX) count = SSIZE_MAX;
+  off_t position = static_cast<off_t>(offset);
   for (;;) {
+    // From a position of its own, which leaves the file's position alone.
     const ssize_t copied =
-        copy_file_range(Descriptor(from), nullptr, Descriptor(to), nullptr, count, 0);
-    if (copied >= 0) {
+        copy_file_range(Descriptor(from), &position, Descriptor(to), nullptr, count, 0);
+    if (copied > 0) {
       done = static_cast<std::size_t>(copied);
-      return kSuccess;
+      return lseek(Descriptor(from), position, SEEK_SET) < 0 ? LastError() : kSuccess;
     }
+    done = 0;
+    if (copied == 0) return kSuccess;
     if (errno != EINTR) return kNotSupported;
   }
 }
