@@ -560,7 +560,11 @@ TEST(WindowsExactNames, ParametersKeepEveryCharacter) {
   scratch.Put("e1.zrq", zrq::Build({{"decoy", "!"}}));
   const std::wstring quoted = L"q\uFF02 r.zrq";
   const std::wstring slashed = L"d\uFF3Ce.zrq";
-  const std::vector<std::string> lines = LayOut(scratch, {{quoted, "quoted"}, {slashed, "slash"}});
+  // A folder and a file that no code page spells: the folder part leads back too.
+  const std::wstring inner = L"\u10D0\\\u10D1.zrq";
+  fs::create_directory(scratch.Path() / L"\u10D0");
+  const std::vector<std::string> lines =
+      LayOut(scratch, {{quoted, "quoted"}, {slashed, "slash"}, {inner, "inner"}});
   const struct {
     std::wstring tail;
     std::vector<std::string> lines;
@@ -569,6 +573,8 @@ TEST(WindowsExactNames, ParametersKeepEveryCharacter) {
       {L"q\uFF02 r\uFF02.zrq", {"Incorrect number of parameters.\r\n"}},
       {L"d\uFF3C*", {lines[2], lines[3]}},
       {L"\u0119*.zrq", {Spelled(L"\u0119*.zrq") + " not found\r\n"}},
+      {L"\u10D0\\*.zrq", {lines[4], lines[5]}},
+      {inner, {lines[4], lines[5]}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Spelled(c.tail));
