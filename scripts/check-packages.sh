@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Checks the release packages as a user receives them. Builds the `package` target in each
-# build folder given, under umask 077 so that no mode depends on the builder's, unpacks the
-# .deb and the .tar.gz (and the Windows .zip) into scratch folders, runs the packaged unzrq
-# on examples/hello.zrq in a fresh empty folder (a foreign CPU's under its build's qemu, the
-# Windows one in a 32-bit and a 64-bit Wine prefix) and compares what it prints and writes
-# with what the native build's own unzrq does. It also checks the documents, the man page,
-# the modes of every packaged file, that the .tar.gz program is static, the hardening of
-# the x86-64 program, and runs lintian on every .deb. Fails on the first problem, saying
-# what it is.
+# build folder given, under umask 077 so that no mode depends on the builder's, then again
+# from a fresh clone of the committed tree in another folder, under another umask and time
+# zone, and compares the two byte for byte. Checks SHA256SUMS with `sha256sum -c`, unpacks
+# the .deb and the .tar.gz (and the Windows .zip) into scratch folders and runs every
+# packaged program on examples/hello.zrq in a fresh empty folder (the static programs in a
+# root without any library or under qemu without one, the Windows ones in a 32-bit and a
+# 64-bit Wine prefix): each must exit 0, write nothing to standard error and do what the
+# native build's own program does. It also checks the documents, the man pages, the modes
+# of every packaged file, that the .tar.gz programs are static and position-independent,
+# the hardening of the x86-64 programs, and runs lintian on every .deb. Fails on the first
+# problem, saying what it is. The tools come from scripts/install-deps.sh.
 # Usage: scripts/check-packages.sh NATIVE_BUILD_DIR [WINDOWS_BUILD_DIR] [CROSS_LINUX_BUILD_DIR]...
 # (in any order: each folder's CMake cache tells its kind).
 set -euo pipefail
@@ -35,66 +38,123 @@ for dir in "$@"; do
 done
 [ -n "$native" ] || fail "no native build folder among $*"
 
-# The tools a user's system has anyway (dpkg-deb, tar) plus the checkers, installed only
-# when one is missing.
-tools=(lintian man file hardening-check dpkg-shlibdeps)
-if [ ${#foreign[@]} -ne 0 ]; then tools+=(qemu-aarch64); fi
-if [ -n "$windows" ]; then tools+=(unzip wine); fi
-for tool in "${tools[@]}"; do
-  if ! command -v "$tool" >/dev/null; then
-    "$root/scripts/install-deps.sh" ${foreign[0]:+foreign} ${windows:+windows}
-    break
-  fi
-done
-# Debian's wine64, for the 64-bit prefix, puts no command on the PATH.
-if [ -n "$windows" ] && [ ! -x /usr/lib/wine/wine64 ]; then "$root/scripts/install-deps.sh" windows; fi
-
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 # A copy outside every run folder, so each run starts in an empty folder; the same relative
 # name everywhere, so that every run prints the same lines.
 cp "$root/examples/hello.zrq" "$scratch/hello.zrq"
 
-# build_packages DIR: builds the packages, under a umask that would make every file private;
-# packages older than this run are not looked at.
+# The programs every package holds, and what each is tried on, one run a line: the
+# program, then its arguments.
+programs=(unzrq zrq)
+runs=("unzrq ../hello.zrq" "zrq --version" "zrq list ../hello.zrq")
+
+# build_packages DIR: builds the packages, under a umask that would make every file private.
+# Those of earlier builds go first: CPack leaves a package alone that it makes again with
+# the same bytes.
 build_packages() {
-  touch "$scratch/stamp"
+  rm -f "$1"/unzrq_*.deb "$1"/unzrq-*.tar.gz "$1"/unzrq-*.zip "$1/SHA256SUMS"
   echo "== building the packages in $1, umask 077"
-  (umask 077 && cmake --build "$1" --target package -j "$(nproc)") ||
+  (umask 077 && TZ=UTC0 cmake --build "$1" --target package -j "$(nproc)") ||
     fail "building the package target in $1 failed"
 }
 
-# the_package DIR GLOB: the one package matching GLOB that the last build made in DIR.
+# the_package DIR GLOB: the one package matching GLOB that the build made in DIR.
 the_package() {
   local found
-  mapfile -t found < <(find "$1" -maxdepth 1 -type f -name "$2" -newer "$scratch/stamp")
-  [ ${#found[@]} -eq 1 ] || fail "expected one new $2 in $1, found ${#found[@]}: ${found[*]}"
+  mapfile -t found < <(find "$1" -maxdepth 1 -type f -name "$2")
+  [ ${#found[@]} -eq 1 ] || fail "expected one $2 in $1, found ${#found[@]}: ${found[*]}"
   echo "${found[0]}"
 }
 
-# run_example NAME PROGRAM...: runs PROGRAM on the example in the fresh folder $scratch/NAME;
-# it must exit 0. Its output goes to $scratch/NAME.out.
+# checksums DIR PACKAGE...: DIR's SHA256SUMS lists exactly the PACKAGEs, and they match it.
+checksums() {
+  local dir="$1"
+  shift
+  [ -f "$dir/SHA256SUMS" ] || fail "no SHA256SUMS beside the packages in $dir"
+  diff <(sed 's/^[0-9a-f]\{64\}  //' "$dir/SHA256SUMS" | sort) \
+    <(printf '%s\n' "${@##*/}" | sort) >&2 ||
+    fail "$dir/SHA256SUMS lists other files than the packages (above: listed, then made)"
+  (cd "$dir" && sha256sum --quiet --strict -c SHA256SUMS) || fail "sha256sum -c $dir/SHA256SUMS"
+  ok "sha256sum -c SHA256SUMS in $dir"
+}
+
+# reproduced DIR: DIR's packages built again from a fresh clone of the committed tree, in
+# another folder, under another umask and time zone, are the same bytes.
+reproduced() {
+  local dir="$1" clone="$scratch/clone" again toolchain name settings=()
+  # The commit checked out, which a CI checkout may hold detached and shallow.
+  if [ ! -d "$clone" ]; then
+    git init -q "$clone" && git -C "$clone" fetch -q --depth 1 "file://$root" HEAD &&
+      git -C "$clone" checkout -q FETCH_HEAD || fail "cannot clone the commit checked out in $root"
+  fi
+  again="$clone/build-$(basename "$dir")"
+  toolchain="$(cached "$dir" CMAKE_TOOLCHAIN_FILE)"
+  if [ -n "$toolchain" ]; then
+    settings+=(-DCMAKE_TOOLCHAIN_FILE="$clone/${toolchain#"$root"/}")
+  else
+    settings+=(-DCMAKE_CXX_COMPILER="$(cached "$dir" CMAKE_CXX_COMPILER)")
+  fi
+  echo "== building the packages of $dir again in $again, umask 022, another time zone"
+  (umask 022 && export TZ=UNZ-13:45 &&
+    cmake -S "$clone" -B "$again" -G "$(cached "$dir" CMAKE_GENERATOR)" -DBUILD_TESTING=OFF \
+      -DCMAKE_BUILD_TYPE="$(cached "$dir" CMAKE_BUILD_TYPE)" "${settings[@]}" >/dev/null &&
+    cmake --build "$again" --target package -j "$(nproc)" >/dev/null) ||
+    fail "building the packages again in $again failed"
+  while read -r _ name; do
+    cmp "$dir/$name" "$again/$name" >&2 || {
+      [ -z "$(git -C "$root" status --porcelain --untracked-files=no)" ] ||
+        echo "(the working tree has changes that are not committed, which the clone lacks)" >&2
+      fail "$name differs when built again from a fresh clone"
+    }
+  done <"$dir/SHA256SUMS"
+  cmp "$dir/SHA256SUMS" "$again/SHA256SUMS" || fail "SHA256SUMS differs when built again"
+  ok "the same bytes from a fresh clone in another folder, umask and time zone"
+}
+
+# run_example NAME COMMAND...: runs COMMAND in the fresh folder $scratch/NAME; it must exit
+# 0 and write nothing to standard error. Its output goes to $scratch/NAME.out.
 run_example() {
   local name="$1" status=0
   shift
   mkdir "$scratch/$name"
-  (cd "$scratch/$name" && "$@" ../hello.zrq) </dev/null >"$scratch/$name.out" 2>"$scratch/$name.err" ||
+  (cd "$scratch/$name" && "$@") </dev/null >"$scratch/$name.out" 2>"$scratch/$name.err" ||
     status=$?
-  if [ "$status" -ne 0 ]; then
+  if [ "$status" -ne 0 ] || [ -s "$scratch/$name.err" ]; then
     cat "$scratch/$name.err" >&2
-    fail "$name: $* ../hello.zrq exited with status $status"
+    fail "$name: $* exited with status $status, writing the above to standard error"
   fi
 }
 
-# same_as_reference NAME: the run NAME printed the reference's lines and wrote its files.
+# same_as_reference NAME REFERENCE: the run NAME printed REFERENCE's lines and wrote its files.
 same_as_reference() {
-  if ! cmp -s "$scratch/reference.out" "$scratch/$1.out"; then
-    diff <(cat -A "$scratch/reference.out") <(cat -A "$scratch/$1.out") >&2 || true
-    fail "$1: the output differs from the build's own unzrq (above: expected, then got)"
+  if ! cmp -s "$scratch/$2.out" "$scratch/$1.out"; then
+    diff <(cat -A "$scratch/$2.out") <(cat -A "$scratch/$1.out") >&2 || true
+    fail "$1: the output differs from the build's own program's (above: expected, then got)"
   fi
-  diff -r "$scratch/reference" "$scratch/$1" >&2 ||
-    fail "$1: the files written differ from those of the build's own unzrq"
-  ok "$1: exit status 0, the expected lines and member files"
+  diff -r "$scratch/$2" "$scratch/$1" >&2 ||
+    fail "$1: the files written differ from those of the build's own program"
+}
+
+# try_programs NAME REFERENCE BIN SUFFIX RUNNER...: every run with the program
+# BIN/PROGRAM SUFFIX, started by RUNNER, against the runs REFERENCE-0, REFERENCE-1, ...
+try_programs() {
+  local name="$1" reference="$2" bin="$3" suffix="$4" i words
+  shift 4
+  for i in "${!runs[@]}"; do
+    read -r -a words <<<"${runs[$i]}"
+    run_example "$name-$i" "$@" "$bin/${words[0]}$suffix" "${words[@]:1}"
+    same_as_reference "$name-$i" "$reference-$i"
+  done
+  ok "$name: each run exits 0, does what the build's own program does, nothing on standard error"
+}
+
+# jailed COMMAND...: COMMAND with the scratch folder as its root, which holds no library;
+# its path is taken inside that root, and so is the folder it starts in.
+jailed() {
+  local map=()
+  [ "$(id -u)" -eq 0 ] || map=(--map-root-user)
+  unshare "${map[@]}" --root="$scratch" --wd="${PWD#"$scratch"}" "$@"
 }
 
 # has_files DIR FILE...: every FILE is a plain file under DIR.
@@ -111,75 +171,103 @@ same_text() {
   cmp -s "$1" "$root/$2" || fail "${1#"$scratch"/} differs from $2 of the source tree"
 }
 
-# readable_man_page FILE: man can format it (it reads a .gz as well).
-readable_man_page() {
-  local text
-  text="$(MANWIDTH=80 man -l "$1" 2>"$scratch/man.err")" ||
-    { cat "$scratch/man.err" >&2; fail "man cannot format ${1#"$scratch"/}"; }
-  if [ -s "$scratch/man.err" ]; then cat "$scratch/man.err" >&2; fi
-  grep -q unzrq <<<"$text" || fail "${1#"$scratch"/} formats to a page without the name unzrq"
-  ok "man page ${1#"$scratch"/}"
+# man_pages DIR EXTENSION: each program's man page in DIR formats without a warning and
+# names its program (man reads a .gz as well).
+man_pages() {
+  local program page warnings
+  for program in "${programs[@]}"; do
+    page="$1/$program.1$2"
+    [ -f "$page" ] || fail "${page#"$scratch"/} is missing from the package"
+    warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)" ||
+      fail "man cannot format ${page#"$scratch"/}: $warnings"
+    [ -z "$warnings" ] ||
+      { echo "$warnings" >&2; fail "man warns about ${page#"$scratch"/} (above)"; }
+    grep -q "$program" <<<"$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null)" ||
+      fail "${page#"$scratch"/} formats to a page without the name $program"
+  done
+  ok "man --warnings: ${programs[*]/%/.1$2} in ${1#"$scratch"/}"
 }
 
-# What the native build's own program does is what every package must do.
-[ -x "$native/unzrq" ] || fail "$native/unzrq was not built"
-run_example reference "$native/unzrq"
-[ -s "$scratch/reference.out" ] || fail "the build's own unzrq printed nothing"
-# A sanity check of the reference itself: an archive line, then one line per member, whose
-# file holds SIZE bytes.
-members=0
-while IFS= read -r line; do
-  line="${line%$'\r'}"
-  if [[ "$line" =~ ^Extracting\ (.+)\ @\ [0-9]+\ \(([0-9]+)\ bytes\)$ ]]; then
-    file="$scratch/reference/${BASH_REMATCH[1]}"
-    [ -f "$file" ] || fail "the build's own unzrq did not write ${BASH_REMATCH[1]}"
-    [ "$(stat -c %s "$file")" -eq "${BASH_REMATCH[2]}" ] ||
-      fail "the build's own unzrq wrote ${BASH_REMATCH[1]} with a size other than it printed"
-    members=$((members + 1))
-  elif [ "$line" != "Extracting from ../hello.zrq ..." ]; then
-    fail "the build's own unzrq printed an unexpected line: $line"
-  fi
-done <"$scratch/reference.out"
-[ "$members" -gt 0 ] || fail "the build's own unzrq extracted no member"
-ok "reference: $native/unzrq extracts $members members"
-
-# standard_modes LISTING [PROGRAM]: in a listing whose lines begin with the mode and end
-# with the path (`tar -tv`, `unzip -Z`), folders are 0755, the program 0755 and every other
-# file 0644.
+# standard_modes LISTING PREFIX SUFFIX: in a listing whose lines begin with the mode and end
+# with the path (`tar -tv`, `unzip -Z`), folders are 0755, the programs (PREFIX PROGRAM
+# SUFFIX) 0755 and every other file 0644.
 standard_modes() {
-  local mode rest bad program="${2:-bin/unzrq}"
-  bad="$(while read -r mode rest; do
-    case "$mode:$rest" in
-      drwxr-xr-x:* | -rw-r--r--:* | -rwxr-xr-x:*/"$program") ;;
-      *) echo "$mode $rest" ;;
+  local mode path bad
+  bad="$(while read -r mode path; do
+    case "$mode" in
+      drwxr-xr-x | -rw-r--r--) continue ;;
+      -rwxr-xr-x)
+        for program in "${programs[@]}"; do
+          [[ "$path" != *"/$2$program$3" ]] || continue 2
+        done ;;
     esac
+    echo "$mode $path"
   done <<<"$1")"
-  [ -z "$bad" ] || fail "modes other than 0755 for folders and the program and 0644 for files: $bad"
+  [ -z "$bad" ] || fail "modes other than 0755 for folders and programs and 0644 for files: $bad"
 }
 
-# hardened PROGRAM: the hardening Debian uses. On Debian 12 two lines of hardening-check
-# cannot say yes for any program (its own included): it sees stack-clash probes only in
-# loops for variable-sized stack frames, of which unzrq has none, and the C library's start
-# files carry no IBT and SHSTK marks, so no program built with them is marked. For those the
-# instructions themselves are looked for.
-hardened() {
-  local report disassembly
-  report="$(hardening-check "$1")" || true
-  echo "$report"
-  disassembly="$(objdump -d --no-show-raw-insn "$1")"
-  while IFS= read -r line; do
-    case "$line" in
-      "$1:" | *": yes"*) ;;
-      " Stack clash protection: unknown, no -fstack-clash-protection instructions found")
-        grep -qE 'or[q]? +\$0x0,\(%rsp\)' <<<"$disassembly" ||
-          fail "hardening: no stack-clash probe in ${1#"$scratch"/}" ;;
-      " Control flow integrity: no, not found!")
-        grep -q endbr64 <<<"$disassembly" ||
-          fail "hardening: no -fcf-protection landing pad in ${1#"$scratch"/}" ;;
-      *) fail "hardening-check: $line" ;;
-    esac
-  done <<<"$report"
-  ok "hardening: ${1#"$scratch"/}"
+# The x86-64 hardening the compiler adds, judged from the build's own objects: the programs'
+# do not show it. The C library's start files carry no IBT and SHSTK marks, so no program
+# linked with them is marked for control-flow protection (hardening-check cannot say yes for
+# any, Debian's own included), whatever the flags; each object of ours compiled with
+# -fcf-protection is.
+objects_protected() {
+  local objects object
+  mapfile -t objects < <(find "$1/CMakeFiles" -path '*.dir/*' -name '*.o')
+  [ ${#objects[@]} -gt 0 ] || fail "no objects in $1/CMakeFiles"
+  for object in "${objects[@]}"; do
+    grep -q 'x86 feature: IBT, SHSTK' <<<"$(readelf -n "$object")" ||
+      fail "hardening: ${object#"$1"/} is not marked for control-flow protection (IBT, SHSTK)"
+  done
+  ok "hardening: all ${#objects[@]} objects in $1 are marked IBT, SHSTK"
+}
+
+# hardened_dynamic DIR: the .deb's programs in DIR have Debian's hardening. The stack-clash
+# line cannot say yes on Debian 12: hardening-check sees probes only in loops for
+# variable-sized stack frames, which these programs have none of, so the fixed probes are
+# looked for. The fortify line says no for a program that calls no function the compiler
+# could check, whatever the flags: the flags are the same for all, so one must say yes.
+hardened_dynamic() {
+  local program report fortified=""
+  for program in "${programs[@]}"; do
+    report="$(hardening-check --nocfprotection --nofortify "$1/$program")" ||
+      { echo "$report" >&2; fail "hardening-check: ${1#"$scratch"/}/$program (above)"; }
+    grep -q 'Fortify Source functions: yes' <<<"$report" && fortified="$program"
+    grep -qE 'or[q]? +\$0x0,\(%rsp\)' <<<"$(objdump -d --no-show-raw-insn "$1/$program")" ||
+      fail "hardening: no stack-clash probe in ${1#"$scratch"/}/$program"
+  done
+  [ -n "$fortified" ] ||
+    fail "hardening-check: no program of ${1#"$scratch"/} uses a fortified function"
+  ok "hardening-check: ${programs[*]} in ${1#"$scratch"/}, $fortified with fortified functions"
+}
+
+# hardened_static BIN: the .tar.gz's programs in BIN are position-independent, with
+# read-only relocations bound at start-up. Their stack protector and fortified functions
+# hardening-check cannot see: it looks for the C library's functions that a program
+# imports, and a static program imports none.
+hardened_static() {
+  local program report
+  for program in "${programs[@]}"; do
+    report="$(hardening-check --nostackprotector --nofortify --nocfprotection "$1/$program")" &&
+      grep -q 'Position Independent Executable: yes' <<<"$report" ||
+      { echo "$report" >&2; fail "hardening-check: ${1#"$scratch"/}/$program (above)"; }
+  done
+  ok "hardening-check: ${programs[*]} in ${1#"$scratch"/} are position-independent"
+}
+
+# static_programs TOP CPU: the .tar.gz's programs are static-pie programs of CPU, as `file`
+# names it, with no program interpreter and no library to load.
+static_programs() {
+  local program kind
+  for program in "${programs[@]}"; do
+    kind="$(file -b "$1/bin/$program")"
+    [[ "$kind" == *"pie executable, $2, "*"static-pie linked"* ]] ||
+      fail "bin/$program is no static-pie $2 program: $kind"
+    ! grep -q INTERP <<<"$(readelf -lW "$1/bin/$program")" ||
+      fail "bin/$program names a program interpreter"
+    ! grep -q '(NEEDED)' <<<"$(readelf -dW "$1/bin/$program")" || fail "bin/$program needs a library"
+  done
+  ok "${programs[*]} are static-pie $2 programs"
 }
 
 # check_deb DEB RUNNER...: the .deb as apt would install it. RUNNER runs a program of its
@@ -190,29 +278,29 @@ check_deb() {
   name="$(basename "$deb" .deb)"
   echo "== $name.deb"
   dpkg-deb -x "$deb" "$scratch/$name" || fail "dpkg-deb cannot unpack $deb"
-  has_files "$scratch/$name" usr/bin/unzrq usr/share/man/man1/unzrq.1.gz \
-    usr/share/doc/unzrq/README.md usr/share/doc/unzrq/copyright \
-    usr/share/doc/unzrq/changelog.gz
+  has_files "$scratch/$name" "${programs[@]/#/usr/bin/}" usr/share/doc/unzrq/README.md \
+    usr/share/doc/unzrq/copyright usr/share/doc/unzrq/changelog.gz
   # The licence is in Debian's copyright, once.
   [ ! -e "$scratch/$name/usr/share/doc/unzrq/LICENSE" ] || fail "$name.deb carries LICENSE too"
   same_text "$scratch/$name/usr/share/doc/unzrq/README.md" README.md
-  readable_man_page "$scratch/$name/usr/share/man/man1/unzrq.1.gz"
-  standard_modes "$(dpkg-deb -c "$deb")"
+  man_pages "$scratch/$name/usr/share/man/man1" .gz
+  standard_modes "$(dpkg-deb -c "$deb")" bin/ ""
   ok "$name.deb: modes"
-  run_example "$name-run" "$@" "$scratch/$name/usr/bin/unzrq"
-  same_as_reference "$name-run"
+  try_programs "$name" reference "$scratch/$name/usr/bin" "" "$@"
   if [ "$(dpkg-deb -f "$deb" Architecture)" = amd64 ]; then
-    hardened "$scratch/$name/usr/bin/unzrq"
+    hardened_dynamic "$scratch/$name/usr/bin"
   fi
-  # Every tag counts, down to the pedantic ones and the informational.
-  lintian_output="$(lintian --pedantic -I "$deb" 2>"$scratch/lintian.err")" || status=$?
+  # Every tag counts, down to the pedantic ones and the informational, but the one of a
+  # program that calls no fortifiable function (above).
+  lintian_output="$(lintian --pedantic -I --suppress-tags hardening-no-fortify-functions "$deb" \
+    2>"$scratch/lintian.err")" || status=$?
   [ "$status" -eq 0 ] || { cat "$scratch/lintian.err" >&2; fail "lintian itself failed (status $status)"; }
   [ -z "$lintian_output" ] || { echo "$lintian_output"; fail "lintian --pedantic -I reports the tags above"; }
   ok "lintian --pedantic -I: no tags"
 }
 
-# check_tgz TGZ CPU RUNNER...: the .tar.gz, whose static program must start on any Linux of
-# its CPU, as `file` names it.
+# check_tgz TGZ CPU RUNNER...: the .tar.gz, whose static programs must start on any Linux
+# of its CPU: RUNNER starts them, with no library path.
 check_tgz() {
   local tgz="$1" cpu="$2" name top tops
   shift 2
@@ -225,17 +313,19 @@ check_tgz() {
     fail "$tgz does not hold exactly one top folder"
   fi
   top="${tops[0]}"
-  has_files "$top" bin/unzrq share/man/man1/unzrq.1 share/doc/unzrq/README.md share/doc/unzrq/LICENSE
+  has_files "$top" "${programs[@]/#/bin/}" share/doc/unzrq/README.md share/doc/unzrq/LICENSE
   same_text "$top/share/doc/unzrq/README.md" README.md
   same_text "$top/share/doc/unzrq/LICENSE" LICENSE
-  readable_man_page "$top/share/man/man1/unzrq.1"
-  standard_modes "$(tar -tvzf "$tgz")"
+  man_pages "$top/share/man/man1" ""
+  standard_modes "$(tar -tvzf "$tgz")" bin/ ""
   ok "$name.tar.gz: modes"
-  file -b "$top/bin/unzrq" | grep -q ", $cpu, .*statically linked" ||
-    fail "$name.tar.gz: bin/unzrq is no static $cpu program: $(file -b "$top/bin/unzrq")"
-  ok "$name.tar.gz: bin/unzrq is a static $cpu program"
-  run_example "$name-run" "$@" "$top/bin/unzrq"
-  same_as_reference "$name-run"
+  static_programs "$top" "$cpu"
+  [ "$cpu" != x86-64 ] || hardened_static "$top/bin"
+  if [ $# -eq 0 ]; then
+    try_programs "$name" reference "${top#"$scratch"}/bin" "" jailed
+  else
+    try_programs "$name" reference "$top/bin" "" "$@"
+  fi
 }
 
 # file_cpu CPU: how `file` names a CPU that Debian's triplets and uname name CPU.
@@ -248,33 +338,53 @@ file_cpu() {
   esac
 }
 
+# What the native build's own programs do is what every package's must do.
+for i in "${!runs[@]}"; do
+  read -r -a words <<<"${runs[$i]}"
+  [ -x "$native/${words[0]}" ] || fail "$native/${words[0]} was not built"
+  run_example "reference-$i" "$native/${words[0]}" "${words[@]:1}"
+  [ -s "$scratch/reference-$i.out" ] || fail "the build's own ${runs[$i]} printed nothing"
+  # On Windows every line ends in CR LF.
+  sed 's/\r*$/\r/' "$scratch/reference-$i.out" >"$scratch/windows-reference-$i.out"
+  cp -R "$scratch/reference-$i" "$scratch/windows-reference-$i"
+done
+
 build_packages "$native"
-check_deb "$(the_package "$native" 'unzrq_*.deb')"
-cpu="$(file_cpu "$(uname -m)")"
-check_tgz "$(the_package "$native" 'unzrq-*-Linux-*.tar.gz')" "$cpu"
+deb="$(the_package "$native" 'unzrq_*.deb')"
+tgz="$(the_package "$native" 'unzrq-*-Linux-*.tar.gz')"
+checksums "$native" "$deb" "$tgz"
+reproduced "$native"
+check_deb "$deb"
+check_tgz "$tgz" "$(file_cpu "$(uname -m)")"
+[ "$(uname -m)" != x86_64 ] || objects_protected "$native"
 
 for dir in "${foreign[@]}"; do
   # The command the build's own tests run under; its qemu is named for the CPU.
   IFS=';' read -r -a runner <<<"$(cached "$dir" UNZRQ_EMULATOR)"
-  cpu="$(file_cpu "${runner[0]##*qemu-}")"
   build_packages "$dir"
-  check_deb "$(the_package "$dir" 'unzrq_*.deb')" "${runner[@]}"
-  check_tgz "$(the_package "$dir" 'unzrq-*-Linux-*.tar.gz')" "$cpu" "${runner[@]}"
+  deb="$(the_package "$dir" 'unzrq_*.deb')"
+  tgz="$(the_package "$dir" 'unzrq-*-Linux-*.tar.gz')"
+  checksums "$dir" "$deb" "$tgz"
+  reproduced "$dir"
+  check_deb "$deb" "${runner[@]}"
+  check_tgz "$tgz" "$(file_cpu "${runner[0]##*qemu-}")" "${runner[0]}"
 done
 
 if [ -n "$windows" ]; then
   build_packages "$windows"
   zip="$(the_package "$windows" 'unzrq-*-win32.zip')"
+  checksums "$windows" "$zip"
+  reproduced "$windows"
   echo "== $(basename "$zip")"
   mkdir "$scratch/zip"
   unzip -q "$zip" -d "$scratch/zip" || fail "unzip cannot unpack $zip"
   # Between the listing's two head lines and its summary.
-  standard_modes "$(unzip -Z "$zip" | sed '1,2d;$d')" unzrq.exe
+  standard_modes "$(unzip -Z "$zip" | sed '1,2d;$d')" "" .exe
   ok "$(basename "$zip"): modes"
-  mapfile -t exes < <(find "$scratch/zip" -type f -name unzrq.exe)
-  [ ${#exes[@]} -eq 1 ] || fail "$zip holds ${#exes[@]} unzrq.exe, not one"
-  top="$(dirname "${exes[0]}")"
-  has_files "$top" README.txt LICENSE.txt
+  mapfile -t tops < <(find "$scratch/zip" -mindepth 1 -maxdepth 1)
+  [ ${#tops[@]} -eq 1 ] && [ -d "${tops[0]}" ] || fail "$zip does not hold exactly one top folder"
+  top="${tops[0]}"
+  has_files "$top" "${programs[@]/%/.exe}" README.txt LICENSE.txt
   # Windows editors want every line to end in CR LF; the text is the source tree's.
   for pair in README.txt:README.md LICENSE.txt:LICENSE; do
     text="$top/${pair%%:*}" source="${pair#*:}"
@@ -284,7 +394,7 @@ if [ -n "$windows" ]; then
     cmp -s <(tr -d '\r' <"$text") "$root/$source" || fail "${pair%%:*} is not $source with CR LF"
   done
   ok "README.txt and LICENSE.txt: the source tree's, with CR LF line ends"
-  # The zip is for 32-bit and 64-bit Windows: the program runs in the 32-bit prefix of the
+  # The zip is for 32-bit and 64-bit Windows: the programs run in the 32-bit prefix of the
   # build's own test runs and in a 64-bit one beside it, both made as for the tests, with no
   # port leading to a device. Mono and Gecko are not wanted there.
   for arch in win32 win64; do
@@ -292,9 +402,8 @@ if [ -n "$windows" ]; then
     [ "$arch" = win32 ] || wine_prefix="$windows/wine64"
     "$root/scripts/wine-prefix.sh" "$wine_prefix" "$arch" ||
       fail "cannot make the $arch Wine prefix $wine_prefix"
-    run_example "zip-run-$arch" env WINEPREFIX="$wine_prefix" WINEARCH="$arch" WINEDEBUG=-all \
-      WINEDLLOVERRIDES="mscoree,mshtml=" wine "${exes[0]}"
-    same_as_reference "zip-run-$arch"
+    try_programs "zip-$arch" windows-reference "$top" .exe env WINEPREFIX="$wine_prefix" WINEARCH="$arch" \
+      WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wine
   done
 fi
 

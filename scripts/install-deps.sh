@@ -14,10 +14,11 @@ architecture() {
   dpkg --print-foreign-architectures | grep -qx "$1" || $sudo_cmd dpkg --add-architecture "$1"
 }
 
-# libclang-rt-14-dev: the fuzzer and sanitizer run-time libraries of clang. dpkg-dev:
-# dpkg-shlibdeps, which finds what the .deb depends on. lintian, man-db, file and unzip:
-# scripts/check-packages.sh, which checks the packages and the man page.
-for package in g++ clang libclang-rt-14-dev cmake ninja-build googletest libgtest-dev \
+# libclang-rt-14-dev: the fuzzer and sanitizer run-time libraries of clang. lld: links the
+# static programs. dpkg-dev: dpkg-shlibdeps, which finds what the .deb depends on. lintian,
+# man-db, file and unzip: scripts/check-packages.sh, which checks the packages and the man
+# pages.
+for package in g++ clang libclang-rt-14-dev lld cmake ninja-build googletest libgtest-dev \
   libbenchmark-dev dpkg-dev lintian man-db file unzip; do
   want "$package"
 done

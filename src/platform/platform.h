@@ -59,11 +59,14 @@ Code Close(File file);
 // The file's length in bytes.
 Code Size(File file, std::uint64_t& size);
 
-// Copies up to `count` bytes from `from` to `to` inside the operating system, from and to
-// their current positions, which both move on by `done`. kNotSupported, or any other
-// failure, before or after part of the bytes: the caller goes on through Read and Write,
-// which meet and report a real fault themselves. `done` is 0 at the end of `from`.
-Code CopyInside(File from, File to, std::size_t count, std::size_t& done);
+// Copies up to `count` bytes of `from`, starting at `offset`, to `to` at its current
+// position, inside the operating system. `to` moves on by `done`; `from` is then at
+// `offset` + `done`, and where it was when nothing is copied, so a caller that cannot copy
+// keeps what it has read ahead. kNotSupported, or any other failure, with nothing copied:
+// the caller goes on through Read and Write, which meet and report a real fault
+// themselves; one with `done` bytes copied is a real fault. `done` is 0 at the end of
+// `from`.
+Code CopyInside(File from, std::uint64_t offset, File to, std::size_t count, std::size_t& done);
 
 // Standard output: an invalid File when the process has no usable one.
 File StandardOutput();

@@ -54,23 +54,17 @@ void InputFile::ReadExactSlow(void* out, std::size_t count) {
 }
 
 std::uint64_t InputFile::CopyTo(platform::File to, std::uint64_t count) {
-  if (count == 0) return 0;
-  if (Buffered() != 0) {
-    // The platform's position is ahead of ours by what is buffered; ours is where the last
-    // seek put it, so it fits the seek.
-    Check(platform::Seek(file_, static_cast<std::uint32_t>(position_)));
-    begin_ = end_ = 0;
-  }
   constexpr std::uint64_t kPiece = std::uint64_t{1} << 30;
   std::uint64_t total = 0;
   while (total < count) {
     std::size_t done = 0;
     const std::uint64_t piece = count - total < kPiece ? count - total : kPiece;
-    if (platform::CopyInside(file_, to, static_cast<std::size_t>(piece), done) !=
-            platform::kSuccess ||
-        done == 0) {
-      break;
-    }
+    const platform::Code code =
+        platform::CopyInside(file_, position_, to, static_cast<std::size_t>(piece), done);
+    if (done == 0) break;
+    // The platform's position is right after the copy now: what is buffered lies behind.
+    Check(code);
+    begin_ = end_ = 0;
     total += done;
     position_ += done;
   }

@@ -3,8 +3,8 @@
 //
 // The rule the buffer keeps: the system's position in the file is always our position
 // plus what is buffered, and the buffer holds the bytes that follow our position. So a
-// seek to our own position keeps the buffer, and copying inside the system first moves
-// the system's position back by what is buffered.
+// seek to our own position keeps the buffer, and a copy inside the system, which starts
+// at our position, drops the buffer only once it has copied something.
 #pragma once
 
 #include <cstddef>

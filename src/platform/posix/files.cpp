@@ -28,12 +28,14 @@ Code Fail(int descriptor, Code code) {
 }
 
 // A shared lock over the whole file, owned by this open file description: it keeps
-// writers that honour locks away, and fails while one of them holds the file.
-bool LockShared(int descriptor) {
+// writers that honour locks away, and fails while one of them holds the file. Where the
+// file system cannot lock (NFS without a lock service, or no support at all), the file is
+// read without it.
+bool HeldByAWriter(int descriptor) {
   struct flock lock = {};
   lock.l_type = F_RDLCK;
   lock.l_whence = SEEK_SET;
-  return fcntl(descriptor, F_OFD_SETLK, &lock) == 0;
+  return fcntl(descriptor, F_OFD_SETLK, &lock) != 0 && (errno == EAGAIN || errno == EACCES);
 }
 
 // A parent may hand over standard output or error as a non-blocking pipe: a full one is
@@ -50,13 +52,18 @@ bool WaitForRoom(int descriptor, int error) {
 }  // namespace
 
 Code OpenForReading(const std::string& path, File& file) {
-  // Non-blocking, so that a FIFO or a device cannot stall the open.
+  // Only a plain file is an archive. Judged before the open, since opening a FIFO or a
+  // device already does something (a writer waiting at a FIFO goes on), and again after
+  // it, for a file that changed in between.
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) return LastError();
+  if (!S_ISREG(status.st_mode)) return kAccessDenied;
+  // Non-blocking, so that what took the plain file's place cannot stall the open.
   const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (descriptor < 0) return LastError();
-  struct stat status;
   if (fstat(descriptor, &status) != 0) return Fail(descriptor, LastError());
   if (!S_ISREG(status.st_mode)) return Fail(descriptor, kAccessDenied);
-  if (!LockShared(descriptor)) return Fail(descriptor, kSharingViolation);
+  if (HeldByAWriter(descriptor)) return Fail(descriptor, kSharingViolation);
   file.value = descriptor;
   return kSuccess;
 }
@@ -128,15 +135,19 @@ Code Size(File file, std::uint64_t& size) {
   return kSuccess;
 }
 
-Code CopyInside(File from, File to, std::size_t count, std::size_t& done) {
+Code CopyInside(File from, std::uint64_t offset, File to, std::size_t count, std::size_t& done) {
   if (count > SSIZE_MAX) count = SSIZE_MAX;
+  off_t position = static_cast<off_t>(offset);
   for (;;) {
+    // From a position of its own, which leaves the file's position alone.
     const ssize_t copied =
-        copy_file_range(Descriptor(from), nullptr, Descriptor(to), nullptr, count, 0);
-    if (copied >= 0) {
+        copy_file_range(Descriptor(from), &position, Descriptor(to), nullptr, count, 0);
+    if (copied > 0) {
       done = static_cast<std::size_t>(copied);
-      return kSuccess;
+      return lseek(Descriptor(from), position, SEEK_SET) < 0 ? LastError() : kSuccess;
     }
+    done = 0;
+    if (copied == 0) return kSuccess;
     if (errno != EINTR) return kNotSupported;
   }
 }

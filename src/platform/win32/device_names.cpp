@@ -1,3 +1,5 @@
+#include "platform/win32/device_names.h"
+
 #include <windows.h>
 
 #include "platform/platform.h"
@@ -9,13 +11,27 @@ namespace {
 constexpr int kLongestDevice = 7;  // CONOUT$
 
 // `upper` is ASCII; device names are matched without regard to case.
-bool SameLetters(const wchar_t* text, int length, const char* upper) {
-  for (int i = 0; i < length; ++i) {
+bool SameLetters(std::wstring_view text, const char* upper) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
     wchar_t c = text[i];
     if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
     if (upper[i] == 0 || c != static_cast<unsigned char>(upper[i])) return false;
   }
-  return upper[length] == 0;
+  return upper[text.size()] == 0;
+}
+
+// `base` is what Windows compares with the device names (see DeviceBase).
+bool NamesDevice(std::wstring_view base) {
+  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+    if (SameLetters(base, device)) return true;
+  }
+  if (base.size() != 4 ||
+      !(SameLetters(base.substr(0, 3), "COM") || SameLetters(base.substr(0, 3), "LPT"))) {
+    return false;
+  }
+  const wchar_t digit = base[3];
+  return (digit >= L'1' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' ||
+         digit == L'\u00B3';
 }
 
 // CreateFileA converts the name with the process's ANSI code page before it looks for a
@@ -28,16 +44,7 @@ bool OpensDevice(std::string_view part) {
   // Fails, as no device, when the part is longer than every device name.
   const int length = MultiByteToWideChar(CP_ACP, 0, base.data(), static_cast<int>(base.size()),
                                          wide, kLongestDevice);
-  if (length <= 0) return false;
-  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
-    if (SameLetters(wide, length, device)) return true;
-  }
-  if (length != 4 || !(SameLetters(wide, 3, "COM") || SameLetters(wide, 3, "LPT"))) {
-    return false;
-  }
-  const wchar_t digit = wide[3];
-  return (digit >= L'1' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' ||
-         digit == L'\u00B3';
+  return length > 0 && NamesDevice(std::wstring_view(wide, static_cast<std::size_t>(length)));
 }
 
 }  // namespace
@@ -46,4 +53,16 @@ bool MayCreateUnder(std::string_view part) {
   return WindowsTakesPart(part, OpensDevice);
 }
 
+namespace win32 {
+
+bool EndsInDevice(const std::wstring& path) {
+  const std::size_t last = path.find_last_of(L"\\/:");
+  std::wstring_view base =
+      std::wstring_view(path).substr(last == std::wstring::npos ? 0 : last + 1);
+  base = base.substr(0, base.find(L'.'));
+  while (!base.empty() && base.back() == L' ') base.remove_suffix(1);
+  return NamesDevice(base);
+}
+
+}  // namespace win32
 }  // namespace platform

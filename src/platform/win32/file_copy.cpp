@@ -12,8 +12,9 @@ Code Size(File file, std::uint64_t& size) {
   return kSuccess;
 }
 
-// No copy inside the system pays off here yet: members go through the block loop.
-Code CopyInside(File, File, std::size_t, std::size_t& done) {
+// No copy inside the system pays off here yet: members go through the block loop, and
+// since nothing moves, the archive's read-ahead stays.
+Code CopyInside(File, std::uint64_t, File, std::size_t, std::size_t& done) {
   done = 0;
   return kNotSupported;
 }

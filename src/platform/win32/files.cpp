@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32/device_names.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/wide_path.h"
 
@@ -9,9 +10,12 @@ namespace platform {
 using win32::Handle;
 
 Code OpenForReading(const std::string& path, File& file) {
+  const std::wstring wide = win32::WidePath(path);
+  // Opening a device may already do something; no file by such a name is reached by it.
+  if (win32::EndsInDevice(wide)) return ERROR_ACCESS_DENIED;
   // Others may read the archive while it is open, but not write, rename or delete it.
-  const HANDLE handle = CreateFileW(win32::WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return GetLastError();
   // A device or a pipe could block a read forever; only disk files are archives.
   if (GetFileType(handle) != FILE_TYPE_DISK) {
@@ -29,6 +33,12 @@ Code CreateMember(const std::string& path, File /*archive*/, File& file) {
       CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                   nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return GetLastError();
+  // The name may lead to a pipe or a device, through a link too: bytes sent there would be
+  // lost, so only a disk file takes a member.
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    return ERROR_ACCESS_DENIED;
+  }
   file = win32::FromHandle(handle);
   return kSuccess;
 }

@@ -11,23 +11,17 @@ namespace {
 
 char executable_name[MAX_PATH * 3] = "unzrq.exe";
 
-// The report's texts are UTF-8, so the ANSI module name is turned into UTF-8 as well.
+// The report's texts are UTF-8, so the module's own wide name is turned into UTF-8 as well.
 void TakeExecutableName() {
-  char path[MAX_PATH + 1];
-  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-  if (length == 0 || length >= sizeof path) return;
-  const char* name = path;
-  for (const char* p = path; *p != 0; ++p) {
-    if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
+  wchar_t path[MAX_PATH + 1];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
+  if (length == 0 || length > MAX_PATH) return;
+  const wchar_t* name = path;
+  for (const wchar_t* p = path; *p != 0; ++p) {
+    if (*p == L'\\' || *p == L'/' || *p == L':') name = p + 1;
   }
-  wchar_t wide[MAX_PATH + 1];
-  const int wide_length = MultiByteToWideChar(CP_ACP, 0, name, -1, wide, MAX_PATH + 1);
-  if (wide_length <= 0) return;
   char utf8[sizeof executable_name];
-  if (WideCharToMultiByte(CP_UTF8, 0, wide, wide_length, utf8, sizeof utf8, nullptr, nullptr) <=
-      0) {
-    return;
-  }
+  if (WideCharToMultiByte(CP_UTF8, 0, name, -1, utf8, sizeof utf8, nullptr, nullptr) <= 0) return;
   std::memcpy(executable_name, utf8, sizeof executable_name);
 }
 

@@ -8,12 +8,16 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "e2e.h"
 
@@ -348,6 +352,66 @@ TEST(Locks, ReadersDoNotStopTheOpen) {
            .made = kExampleMade},
           [&fd](const Scratch& scratch) { fd = Lock(scratch.Path("a.zrq"), F_RDLCK); });
   close(fd);
+}
+
+#ifdef UNZRQ_NO_LOCKS
+// Where the file system cannot lock, the archive is read without the lock. The sanitizers'
+// run time is then no longer the first library loaded, which is as well.
+TEST(Locks, WithoutLocksTheArchiveIsRead) {
+  const char* sanitizer = getenv("ASAN_OPTIONS");
+  const std::string kept = sanitizer != nullptr ? sanitizer : "";
+  setenv("ASAN_OPTIONS", (kept + ":verify_asan_link_order=0").c_str(), 1);
+  setenv("LD_PRELOAD", UNZRQ_NO_LOCKS, 1);
+  RunCase({.setup = {File("a.zrq", kExample)},
+           .args = {"a.zrq"},
+           .out = kExampleOut,
+           .made = kExampleMade});
+  unsetenv("LD_PRELOAD");
+  if (sanitizer != nullptr) {
+    setenv("ASAN_OPTIONS", kept.c_str(), 1);
+  } else {
+    unsetenv("ASAN_OPTIONS");
+  }
+}
+#endif
+
+// Whether the thread sleeps, in the one call that can make it sleep.
+bool Sleeps(pid_t thread) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+  std::string fields;
+  std::getline(stat, fields);
+  const std::size_t after_name = fields.rfind(')');
+  return after_name != std::string::npos && fields.compare(after_name, 3, ") S") == 0;
+}
+
+// A match is judged before it is opened: a writer waiting at a FIFO for a reader keeps
+// waiting, and once the test's own reader releases it, hands its bytes to that one.
+TEST(Fifos, AWaitingWriterIsNotReleased) {
+  char folder[] = "/tmp/unzrq-fifo-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string pipe = std::string(folder) + "/pipe";
+  MakeFifo(pipe);
+  std::atomic<pid_t> writer_id = 0;
+  std::thread writer([&] {
+    // A reader gone before the write makes EPIPE here, not a signal.
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+    writer_id = gettid();
+    const int fd = open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+    if (write(fd, "data", 4) != 4) ADD_FAILURE() << "the writer lost its bytes";
+    close(fd);
+  });
+  while (writer_id == 0 || !Sleeps(writer_id)) std::this_thread::yield();
+  RunCase({.args = {std::string(folder) + "/p*"}, .out = Lines({pipe + " not accessible"})});
+  const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  writer.join();
+  char got[8] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 4);
+  EXPECT_STREQ(got, "data");
+  close(reader);
+  fs::remove_all(folder);
 }
 
 // A sparse archive past 2 GiB: the member beyond 2^31 is reached and copied.

@@ -1,4 +1,4 @@
-// The version resource of the built unzrq.exe, read back through version.dll as a file's
+// The version resource of each built program, read back through version.dll as a file's
 // Properties and PowerShell's VersionInfo read it, against the version CMake has.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "built_programs.h"
+
 namespace {
 
-// CMake names programs by their Unix paths; under Wine, drive Z: is the Unix root.
-std::string ProgramPath() {
-  const std::string path = UNZRQ_EXE;
-  return path.empty() || path[0] != '/' ? path : "Z:" + path;
-}
+using e2e::BuiltProgram;
 
-TEST(WindowsVersionResource, CarriesTheProjectVersion) {
-  const std::string path = ProgramPath();
+class WindowsVersionResource : public testing::TestWithParam<BuiltProgram> {};
+
+TEST_P(WindowsVersionResource, CarriesTheProjectVersion) {
+  const std::string& path = GetParam().path;
   DWORD ignored = 0;
   const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
   ASSERT_NE(size, 0u) << path << " has no version resource (error " << GetLastError() << ")";
@@ -60,8 +60,11 @@ TEST(WindowsVersionResource, CarriesTheProjectVersion) {
   EXPECT_EQ(text("FileVersion"), UNZRQ_VERSION);
   EXPECT_EQ(text("ProductVersion"), UNZRQ_VERSION);
   EXPECT_EQ(text("ProductName"), "unzrq");
-  EXPECT_EQ(text("OriginalFilename"), "unzrq.exe");
+  EXPECT_EQ(text("OriginalFilename"), GetParam().file);
   EXPECT_EQ(text("LegalCopyright"), UNZRQ_COPYRIGHT);
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, WindowsVersionResource, testing::ValuesIn(e2e::BuiltPrograms()),
+                         e2e::ProgramName);
 
 }  // namespace

@@ -512,22 +512,42 @@ std::vector<std::string> LayOut(const Scratch& scratch, const std::vector<Named>
   return lines;
 }
 
+void ExpectPortsUntouched() {
+  if (!UnderWine()) return;
+  for (const fs::path& port : WinePortFiles()) EXPECT_EQ(fs::file_size(port), 0u) << port;
+}
+
 // The ANSI functions would spell a-ogonek "a" and the fullwidth letters "COM1": the plain
-// archive twice, and a port.
+// archive twice, and a port. Names spelled alike are each their own file.
 TEST(WindowsExactNames, EveryMatchIsTheFileTheSearchFound) {
+  const std::vector<std::vector<Named>> folders = {
+      {{L"a.zrq", "plain"},
+       {L"\u0105.zrq", "ogonek"},
+       {L"\uFF23\uFF2F\uFF2D\uFF11.zrq", "fullwidth"}},
+      {{L"\u0105.zrq", "a-ogonek"}, {L"\u0119.zrq", "e-ogonek"}, {L"\u10D0.zrq", "georgian"}},
+  };
+  for (const std::vector<Named>& folder : folders) {
+    Scratch scratch;
+    ExpectEachUnpacked(scratch.Run({"*.zrq"}), LayOut(scratch, folder));
+    for (const Named& named : folder) EXPECT_EQ(scratch.Get(named.member), named.member);
+    ExpectPortsUntouched();
+  }
+}
+
+// A file that only a path beyond the device names can make, named as a port.
+TEST(WindowsExactNames, AMatchNamedAsADeviceIsNotOpened) {
   Scratch scratch;
-  const std::vector<std::string> lines =
-      LayOut(scratch, {{L"a.zrq", "plain"},
-                       {L"\u0105.zrq", "ogonek"},
-                       {L"\u0119.zrq", "e-ogonek"},
-                       {L"\uFF23\uFF2F\uFF2D\uFF11.zrq", "fullwidth"}});
-  ExpectEachUnpacked(scratch.Run({"*.zrq"}), lines);
-  for (const char* member : {"plain", "ogonek", "e-ogonek", "fullwidth"}) {
-    EXPECT_EQ(scratch.Get(member), member);
-  }
-  if (UnderWine()) {
-    for (const fs::path& port : WinePortFiles()) EXPECT_EQ(fs::file_size(port), 0u) << port;
-  }
+  const std::vector<std::string> lines = LayOut(scratch, {{L"a.zrq", "plain"}});
+  const std::wstring port = L"\\\\?\\" + (scratch.Path() / L"COM1.zrq").wstring();
+  const HANDLE made = CreateFileW(port.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(made, INVALID_HANDLE_VALUE);
+  CloseHandle(made);
+  const process::Result result = scratch.Run({"*.zrq"});
+  // Removed by the same path, before the folder is: by its name it would be the port.
+  EXPECT_TRUE(DeleteFileW(port.c_str()));
+  ExpectEachUnpacked(result, {lines[0], lines[1], "COM1.zrq not accessible\r\n"});
+  ExpectPortsUntouched();
 }
 
 // Parameters taken from the wide command line: a fullwidth quotation mark groups nothing,
@@ -540,7 +560,11 @@ TEST(WindowsExactNames, ParametersKeepEveryCharacter) {
   scratch.Put("e1.zrq", zrq::Build({{"decoy", "!"}}));
   const std::wstring quoted = L"q\uFF02 r.zrq";
   const std::wstring slashed = L"d\uFF3Ce.zrq";
-  const std::vector<std::string> lines = LayOut(scratch, {{quoted, "quoted"}, {slashed, "slash"}});
+  // A folder and a file that no code page spells: the folder part leads back too.
+  const std::wstring inner = L"\u10D0\\\u10D1.zrq";
+  fs::create_directory(scratch.Path() / L"\u10D0");
+  const std::vector<std::string> lines =
+      LayOut(scratch, {{quoted, "quoted"}, {slashed, "slash"}, {inner, "inner"}});
   const struct {
     std::wstring tail;
     std::vector<std::string> lines;
@@ -549,6 +573,8 @@ TEST(WindowsExactNames, ParametersKeepEveryCharacter) {
       {L"q\uFF02 r\uFF02.zrq", {"Incorrect number of parameters.\r\n"}},
       {L"d\uFF3C*", {lines[2], lines[3]}},
       {L"\u0119*.zrq", {Spelled(L"\u0119*.zrq") + " not found\r\n"}},
+      {L"\u10D0\\*.zrq", {lines[4], lines[5]}},
+      {inner, {lines[4], lines[5]}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Spelled(c.tail));

@@ -7,6 +7,7 @@
 #include "ansi_text.h"
 #include "archive/member_name.h"
 #include "platform/platform.h"
+#include "platform/win32/wide_path.h"
 
 namespace {
 
@@ -34,6 +35,25 @@ TEST(WindowsDeviceNames, SuperscriptDigitsAsTheCodePageSpellsThem) {
     EXPECT_EQ(CheckMemberName(name), row.check) << "code page " << GetACP() << ": " << name;
   }
   if (spelt == 0) GTEST_SKIP() << "code page " << GetACP() << " has no superscript digits";
+}
+
+// Georgian letters, which no ANSI code page spells.
+TEST(WindowsNamesHandedUp, LeadBackToTheNameWindowsGave) {
+  using platform::win32::AnsiName;
+  using platform::win32::WidePath;
+  EXPECT_EQ(AnsiName(L"plain.zrq"), "plain.zrq");
+  EXPECT_EQ(WidePath("plain.zrq"), L"plain.zrq");
+  // Never a look-alike: a-ogonek is its own bytes or '?', not "a".
+  EXPECT_NE(AnsiName(L"\u0105"), "a");
+  EXPECT_EQ(WidePath("not handed up ?"), L"not handed up ?");
+
+  EXPECT_EQ(AnsiName(L"x\\\u10D0.zrq"), "x\\?.zrq");
+  EXPECT_EQ(WidePath("x\\?.zrq"), L"x\\\u10D0.zrq");
+  // The newest name of a spelling is the one it leads to, one spelled exactly too.
+  EXPECT_EQ(AnsiName(L"x\\\u10D1.zrq"), "x\\?.zrq");
+  EXPECT_EQ(WidePath("x\\?.zrq"), L"x\\\u10D1.zrq");
+  EXPECT_EQ(AnsiName(L"x\\?.zrq"), "x\\?.zrq");
+  EXPECT_EQ(WidePath("x\\?.zrq"), L"x\\?.zrq");
 }
 
 TEST(WindowsStart, AddsToTheErrorModeThatTheParentChose) {

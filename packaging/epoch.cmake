@@ -1,0 +1,35 @@
+# unzrq_epoch(DATE OUT): the seconds since 1970 of DATE, a date as Debian's changelog writes
+# it ("Tue, 22 Dec 2026 05:00:00 +0000"), into OUT.
+function(unzrq_epoch date out)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  set(time "([0-9]+):([0-9]+):([0-9]+) ([-+])([0-9][0-9])([0-9][0-9])")
+  if(NOT date MATCHES "^[A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ${time}$")
+    message(FATAL_ERROR "Not a changelog date: '${date}'")
+  endif()
+  set(day ${CMAKE_MATCH_1})
+  list(FIND months ${CMAKE_MATCH_2} month)
+  if(month LESS 0)
+    message(FATAL_ERROR "No such month: ${CMAKE_MATCH_2}")
+  endif()
+  # Days since 1970-01-01 in the proleptic Gregorian calendar, counted from March so that
+  # the leap day ends the year.
+  math(EXPR month "${month} + 1")
+  set(year ${CMAKE_MATCH_3})
+  if(month LESS_EQUAL 2)
+    math(EXPR year "${year} - 1")
+    math(EXPR month "${month} + 9")
+  else()
+    math(EXPR month "${month} - 3")
+  endif()
+  math(EXPR era "${year} / 400")
+  math(EXPR year_of_era "${year} - ${era} * 400")
+  math(EXPR day_of_year "(153 * ${month} + 2) / 5 + ${day} - 1")
+  math(EXPR day_of_era
+       "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
+  math(EXPR days "${era} * 146097 + ${day_of_era} - 719468")
+  math(EXPR offset "${CMAKE_MATCH_7}(${CMAKE_MATCH_8} * 3600 + ${CMAKE_MATCH_9} * 60)")
+  math(EXPR seconds
+       "${days} * 86400 + ${CMAKE_MATCH_4} * 3600 + ${CMAKE_MATCH_5} * 60 + ${CMAKE_MATCH_6}")
+  math(EXPR seconds "${seconds} - ${offset}")
+  set(${out} ${seconds} PARENT_SCOPE)
+endfunction()
