@@ -99,6 +99,9 @@ Plan::Step Judge(std::string_view name, const std::string& root, bool look, Exis
                  std::string& path, Plan& plan) {
   const std::string reason = SkipReason(name, ThisSystem());
   if (!reason.empty()) return Refuse(name, reason + ", not written", plan);
+  // Such a name could only reach a file of another name.
+  const std::string unnameable = UnnameableReason(name, ThisSystem());
+  if (!unnameable.empty()) return Refuse(name, unnameable + ", not written", plan);
   path.assign(root);
   if (!AppendRelativePath(name, path)) return Refuse(name, "no name to write it under", plan);
   if (!look) return Plan::kWrite;

@@ -11,6 +11,8 @@ std::string NameRefusal(std::string_view name) {
     const std::string reason = SkipReason(name, system);
     if (!reason.empty())
       return std::string("unzrq on ") + system.name + " would skip it: " + reason;
+    const std::string unnameable = UnnameableReason(name, system);
+    if (!unnameable.empty()) return "unzrq could not write it: " + unnameable;
   }
   return std::string();
 }

@@ -29,7 +29,12 @@ char Upper(char c) {
 
 }  // namespace
 
-const System kSystems[2] = {{"POSIX", TakesAnyPart, false}, {"Windows", WindowsTakes, true}};
+constexpr char kNeverInWindowsNames[] =
+    "\"*<>?|\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11\x12\x13\x14"
+    "\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F";
+
+const System kSystems[2] = {{"POSIX", TakesAnyPart, false, std::string_view()},
+                            {"Windows", WindowsTakes, true, kNeverInWindowsNames}};
 
 const System& ThisSystem() {
   return std::strcmp(platform::kSystemName, kSystems[0].name) == 0 ? kSystems[0] : kSystems[1];
@@ -50,6 +55,15 @@ std::string SkipReason(std::string_view name, const System& system) {
   }
   return std::string("a part that ") + system.name +
          " reads as a device, a stream or a folder of dots";
+}
+
+std::string UnnameableReason(std::string_view name, const System& system) {
+  const std::size_t at = name.find_first_of(system.never_in_names);
+  if (at == std::string_view::npos) return std::string();
+  const char c = name[at];
+  const std::string shown = c >= 0x20 ? std::string(1, c) : "byte " + std::to_string(int{c});
+  return std::string(system.name) + " holds no " + (c >= 0x20 ? "'" + shown + "'" : shown) +
+         " in a file name";
 }
 
 std::string_view FileKey(std::string_view name, const System& system, std::string& scratch) {

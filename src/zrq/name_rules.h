@@ -13,6 +13,9 @@ struct System {
   // Whether its file names match whatever their case, and without the dots and spaces
   // that end a part.
   bool loose_names;
+  // Bytes that no file name of the system holds, besides its separators; on Windows the
+  // wildcards among them also stand for characters its code page cannot spell.
+  std::string_view never_in_names;
 };
 
 // POSIX, then Windows.
@@ -22,6 +25,10 @@ const System& ThisSystem();
 
 // Why unzrq on `system` passes over a member of this name; empty when it writes it.
 std::string SkipReason(std::string_view name, const System& system);
+
+// Why no file of this name can be made on `system`, whatever folder it is in; empty when
+// one can. unzrq there fails on such a member; zrq writes none.
+std::string UnnameableReason(std::string_view name, const System& system);
 
 // The name as the system's files go by it: parts between '/' or '\' joined by '/', with
 // empty parts and "." left out; for loose names in ASCII upper case and without the dots

@@ -61,7 +61,7 @@ TEST(ZrqCreatePosix, RoundTripsNamesWithBytesAbove127) {
   WorkFolder folder;
   folder.MakeFolder("in/caf\xC3\xA9");
   const std::vector<zrq::Member> members = {{"in/caf\xC3\xA9/b\xE9t\xE9 \xFF\x80.txt", "1"},
-                                            {"in/\x01\x7F tab\there", "2"}};
+                                            {"in/\x7F sp ace", "2"}};
   std::vector<std::string> args = {"create", "out.zrq"};
   for (const zrq::Member& member : members) {
     folder.Put(member.name, member.data);
@@ -76,6 +76,21 @@ TEST(ZrqCreatePosix, RoundTripsNamesWithBytesAbove127) {
   EXPECT_EQ(folder.Zrq({"extract", "-C", "x", "out.zrq"}).status, 0);
   EXPECT_EQ(folder.Tree("u/in"), folder.Tree("in"));
   EXPECT_EQ(folder.Tree("x/in"), folder.Tree("in"));
+}
+
+// POSIX files may have such names; unzrq on Windows could make none of them, and zrq
+// extract there could only reach a look-alike.
+TEST(ZrqCreatePosix, RefusesNamesThatWindowsNeverHolds) {
+  for (const std::string name : {"a?b", "wild*", "tab\there", "pipe|", "\x01"}) {
+    WorkFolder folder;
+    folder.Put(name, "1");
+    const Tree before = folder.Tree();
+    const process::Result run = folder.Zrq({"create", "out.zrq", name});
+    EXPECT_EQ(run.status, 1) << name;
+    EXPECT_NE(run.err.find(": unzrq could not write it: Windows holds no "), std::string::npos)
+        << run.err;
+    EXPECT_EQ(folder.Tree(), before) << name;
+  }
 }
 
 TEST(ZrqExtractPosix, NeverWritesThroughALink) {

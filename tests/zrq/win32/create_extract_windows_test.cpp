@@ -52,5 +52,17 @@ TEST(ZrqCreateWindows, RoundTripsNamesOutsideAscii) {
   EXPECT_EQ(ReadAnsi(folder.Path("x\\in") + "\\" + name), "accents");
 }
 
+// '?' stands for a character that the code page cannot spell: a member so named could only
+// reach a file of another name.
+TEST(ZrqExtractWindows, WritesNoNameThatWindowsNeverHolds) {
+  WorkFolder folder;
+  folder.Put("a.zrq", zrq::Build({{"?.txt", "1"}, {"b", "2"}}));
+  const process::Result run = folder.Zrq({"extract", "a.zrq"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "zrq: ?.txt: Windows holds no '?' in a file name, not written\r\n");
+  EXPECT_EQ(folder.Read("b"), "2");
+  EXPECT_EQ(folder.Names().size(), 2u);
+}
+
 }  // namespace
 }  // namespace zrq_test
