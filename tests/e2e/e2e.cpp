@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -86,22 +85,8 @@ void PrintTo(const Case& c, std::ostream* os) {
   *os << c.name;
 }
 
-Scratch::Scratch() {
-  std::random_device random;
-  for (;;) {
-    const fs::path base = fs::temp_directory_path() / ("unzrq-e2e-" + std::to_string(random()));
-    if (fs::create_directory(base)) {
-      base_ = base.generic_string();
-      break;
-    }
-  }
-  work_ = base_ + "/work";
+Scratch::Scratch() : base_("unzrq-e2e-"), work_(base_.Path().generic_string() + "/work") {
   fs::create_directory(work_);
-}
-
-Scratch::~Scratch() {
-  std::error_code ignored;
-  fs::remove_all(base_, ignored);
 }
 
 void Scratch::Put(const Item& item) const {
@@ -152,7 +137,7 @@ Tree Scratch::Snapshot() const {
 
 std::vector<std::string> Scratch::Beside() const {
   std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(base_)) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(base_.Path())) {
     names.push_back(entry.path().filename().string());
   }
   return names;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "process_runner.h"
+#include "temp_folder.h"
 #include "zrq_builder.h"
 
 namespace e2e {
@@ -90,9 +91,6 @@ void PrintTo(const Case& c, std::ostream* os);
 class Scratch {
  public:
   Scratch();
-  ~Scratch();
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
 
   const std::string& Work() const { return work_; }
   std::string Path(const std::string& relative) const { return work_ + "/" + relative; }
@@ -103,7 +101,7 @@ class Scratch {
   std::vector<std::string> Beside() const;
 
  private:
-  std::string base_;
+  fixtures::TempFolder base_;
   std::string work_;
 };
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "zrq_run.h"
+#include "work_folder.h"
 
 namespace zrq_test {
 namespace {
@@ -39,11 +39,11 @@ TEST(ZrqCat, WritesTheNamedMembersInTheOrderGiven) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    Scratch scratch;
-    scratch.Put("a.zrq", Build(kMembers, row.layout));
+    WorkFolder folder;
+    folder.Put("a.zrq", Build(kMembers, row.layout));
     std::vector<std::string> args = {"cat", "a.zrq"};
     args.insert(args.end(), row.members.begin(), row.members.end());
-    const process::Result run = Zrq(args, scratch.Work());
+    const process::Result run = folder.Zrq(args);
     EXPECT_EQ(run.out, row.out);
     EXPECT_EQ(run.status, row.status);
     EXPECT_EQ(run.err, row.err);
@@ -53,14 +53,14 @@ TEST(ZrqCat, WritesTheNamedMembersInTheOrderGiven) {
 TEST(ZrqCat, GivesTheBytesUnzrqWrites) {
   const std::string archive =
       Build({{"p", "1"}, {"q", Pattern(100000)}, {"r", ""}}, {.dir_size = 12});
-  Scratch scratch;
-  scratch.Put("a.zrq", archive);
-  const process::Result run = Unzrq({"a.zrq"}, scratch.Work());
+  WorkFolder folder;
+  folder.Put("a.zrq", archive);
+  const process::Result run = folder.Unzrq({"a.zrq"});
   ASSERT_EQ(run.status, 0) << run.err;
-  const auto files = scratch.Snapshot();
+  const auto files = folder.Tree();
   for (const auto& [name, data] : files) {
     if (name == "a.zrq") continue;
-    EXPECT_EQ(Zrq({"cat", "a.zrq", name}, scratch.Work()).out, data) << name;
+    EXPECT_EQ(folder.Zrq({"cat", "a.zrq", name}).out, data) << name;
   }
   EXPECT_EQ(files.size(), 3u);
 }

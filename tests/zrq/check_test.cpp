@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "zrq_run.h"
+#include "work_folder.h"
 
 namespace zrq_test {
 namespace {
@@ -127,25 +127,25 @@ const CheckCase kCases[] = {
      .status = 1},
 };
 
-void LayOut(const Scratch& scratch, const CheckCase& c) {
-  scratch.Put("a.zrq", Build(c.members, c.layout));
-  for (const std::string& folder : c.folders) scratch.PutFolder(folder);
-  for (const std::string& file : c.files) scratch.Put(file, "");
+void LayOut(const WorkFolder& folder, const CheckCase& c) {
+  folder.Put("a.zrq", Build(c.members, c.layout));
+  for (const std::string& name : c.folders) folder.MakeFolder(name);
+  for (const std::string& file : c.files) folder.Put(file, "");
 }
 
 TEST(ZrqCheck, TellsWhatARunWouldDo) {
   for (const CheckCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    Scratch scratch;
-    LayOut(scratch, c);
-    const auto before = scratch.Snapshot();
+    WorkFolder folder;
+    LayOut(folder, c);
+    const auto before = folder.Tree();
     std::vector<std::string> args = {"check"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const process::Result run = Zrq(args, scratch.Work());
+    const process::Result run = folder.Zrq(args);
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(scratch.Snapshot(), before);
+    EXPECT_EQ(folder.Tree(), before);
   }
 }
 
@@ -186,10 +186,10 @@ TEST(ZrqCheck, AgreesWithUnzrq) {
       continue;
     }
     SCOPED_TRACE(c.name);
-    Scratch scratch;
-    LayOut(scratch, c);
-    const process::Result check = Zrq({"check", "--here", "a.zrq"}, scratch.Work());
-    const process::Result run = Unzrq({"a.zrq"}, scratch.Work());
+    WorkFolder folder;
+    LayOut(folder, c);
+    const process::Result check = folder.Zrq({"check", "--here", "a.zrq"});
+    const process::Result run = folder.Unzrq({"a.zrq"});
     std::vector<std::string> started = Named(check.out, "write");
     const std::vector<std::string> stopped = Named(check.out, "stop");
     started.insert(started.end(), stopped.begin(), stopped.end());
@@ -201,9 +201,9 @@ TEST(ZrqCheck, AgreesWithUnzrq) {
 }
 
 TEST(ZrqCheck, AFolderTwiceIsTrouble) {
-  Scratch scratch;
-  scratch.Put("a.zrq", Build(kTwo));
-  const process::Result run = Zrq({"check", "--here", "a.zrq", "."}, scratch.Work());
+  WorkFolder folder;
+  folder.Put("a.zrq", Build(kTwo));
+  const process::Result run = folder.Zrq({"check", "--here", "a.zrq", "."});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(
       run.err,

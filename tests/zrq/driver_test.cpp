@@ -4,14 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "process_runner.h"
-#include "zrq_run.h"
+#include "work_folder.h"
 
 namespace {
 
-process::Result Zrq(const std::vector<std::string>& args) {
-  return process::Run(ZRQ_EXE, args);
-}
+using zrq_test::Zrq;
 
 TEST(ZrqDriver, TellsItsVersion) {
   const process::Result run = Zrq({"--version"});

@@ -8,7 +8,6 @@
 
 #include "work_folder.h"
 #include "zrq_builder.h"
-#include "zrq_run.h"
 
 namespace zrq_test {
 namespace {

@@ -5,8 +5,8 @@
 #include <regex>
 #include <string>
 
+#include "work_folder.h"
 #include "zrq/shown_name.h"
-#include "zrq_run.h"
 
 namespace zrq_test {
 namespace {
@@ -42,9 +42,9 @@ const ListCase kCases[] = {
 TEST(ZrqList, ListsWhatTheReaderReads) {
   for (const ListCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    Scratch scratch;
-    scratch.Put("a.zrq", c.archive);
-    const process::Result run = Zrq({"list", "a.zrq"}, scratch.Work());
+    WorkFolder folder;
+    folder.Put("a.zrq", c.archive);
+    const process::Result run = folder.Zrq({"list", "a.zrq"});
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.status, c.status);
@@ -70,18 +70,18 @@ TEST(ZrqList, AgreesWithUnzrq) {
   for (const std::string& archive :
        {Build(kTwo), Build(kTwo, {.dir_size = 10}), Build(kTwo, {.dir_size = 12}),
         Build(kTwo, {.dir_size = 14}), odd, Build({{"x", "1"}, {"", ""}, {"y", ""}})}) {
-    Scratch scratch;
-    scratch.Put("a.zrq", archive);
-    const process::Result listed = Zrq({"list", "a.zrq"}, scratch.Work());
-    const process::Result unpacked = Unzrq({"a.zrq"}, scratch.Work());
+    WorkFolder folder;
+    folder.Put("a.zrq", archive);
+    const process::Result listed = folder.Zrq({"list", "a.zrq"});
+    const process::Result unpacked = folder.Unzrq({"a.zrq"});
     EXPECT_EQ(unpacked.status, 0) << unpacked.err;
     EXPECT_EQ(listed.out, AsListed(unpacked.out));
   }
 }
 
 TEST(ZrqList, TroubleIsStatus2) {
-  Scratch scratch;
-  scratch.Put("not.zrq", "VXBH\0\0\0\0");
+  WorkFolder folder;
+  folder.Put("not.zrq", "VXBH\0\0\0\0");
   const struct {
     std::vector<std::string> args;
     std::string err;
@@ -93,7 +93,7 @@ TEST(ZrqList, TroubleIsStatus2) {
       {{"list", "--long", "a"}, "zrq: list: unknown option '--long' (try 'zrq list --help')"},
   };
   for (const auto& row : rows) {
-    const process::Result run = Zrq(row.args, scratch.Work());
+    const process::Result run = folder.Zrq(row.args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, Lines({row.err}));

@@ -2,26 +2,24 @@
 
 #include <algorithm>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace zrq_test {
+namespace {
+
 namespace fs = std::filesystem;
 
-WorkFolder::WorkFolder() {
-  std::random_device random;
-  const fs::path base = fs::temp_directory_path();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    root_ = base / ("zrq-test-" + std::to_string(random()));
-    if (fs::create_directory(root_)) return;
-  }
-  throw std::runtime_error("no work folder");
-}
+#ifdef ZRQ_CRLF
+constexpr char kLineEnd[] = "\r\n";
+#else
+constexpr char kLineEnd[] = "\n";
+#endif
 
-WorkFolder::~WorkFolder() {
-  std::error_code ignored;
-  fs::remove_all(root_, ignored);
+}  // namespace
+
+WorkFolder::WorkFolder() : base_("zrq-test-"), root_(base_.Path() / "work") {
+  fs::create_directory(root_);
 }
 
 std::string WorkFolder::Path(const std::string& relative) const {
@@ -84,6 +82,16 @@ process::Result WorkFolder::Unzrq(const std::vector<std::string>& args,
   process::Options options;
   options.cwd = Path(in);
   return process::Run(UNZRQ_EXE, args, options);
+}
+
+process::Result Zrq(const std::vector<std::string>& args) {
+  return process::Run(ZRQ_EXE, args);
+}
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + kLineEnd;
+  return text;
 }
 
 std::string Bytes(std::size_t length, unsigned seed) {

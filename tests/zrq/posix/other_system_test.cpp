@@ -1,15 +1,15 @@
 // What zrq check on POSIX tells of a run on Windows.
 #include <gtest/gtest.h>
 
-#include "zrq_run.h"
+#include "work_folder.h"
 
 namespace zrq_test {
 namespace {
 
 TEST(ZrqCheck, TellsWhatWindowsWouldDoOtherwise) {
-  Scratch scratch;
-  scratch.Put("a.zrq", Build({{"CON", "1"}, {"ab:c", "2"}, {"A.txt", "3"}, {"a.txt", "4"}}));
-  const process::Result run = Zrq({"check", "a.zrq"}, scratch.Work());
+  WorkFolder folder;
+  folder.Put("a.zrq", Build({{"CON", "1"}, {"ab:c", "2"}, {"A.txt", "3"}, {"a.txt", "4"}}));
+  const process::Result run = folder.Zrq({"check", "a.zrq"});
   const std::string device =
       ": a part that Windows reads as a device, a stream or a folder of dots";
   EXPECT_EQ(run.out,

@@ -1,15 +1,15 @@
 // What zrq check on Windows tells of its own run, and of a run on POSIX.
 #include <gtest/gtest.h>
 
-#include "zrq_run.h"
+#include "work_folder.h"
 
 namespace zrq_test {
 namespace {
 
 TEST(ZrqCheck, JudgesNamesAsWindowsDoes) {
-  Scratch scratch;
-  scratch.Put("a.zrq", Build({{"CON", "1"}, {"ab:c", "2"}, {"A.txt", "3"}, {"a.txt", "4"}}));
-  const process::Result run = Zrq({"check", "a.zrq"}, scratch.Work());
+  WorkFolder folder;
+  folder.Put("a.zrq", Build({{"CON", "1"}, {"ab:c", "2"}, {"A.txt", "3"}, {"a.txt", "4"}}));
+  const process::Result run = folder.Zrq({"check", "a.zrq"});
   const std::string device =
       ": a part that Windows reads as a device, a stream or a folder of dots";
   EXPECT_EQ(run.out, Lines({"skip CON" + device, "skip ab:c" + device, "write A.txt: 1 byte",

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "raw_command_line.h"
-#include "zrq_run.h"
+#include "work_folder.h"
 
 namespace zrq_test {
 namespace {
@@ -16,12 +16,12 @@ namespace fs = std::filesystem;
 
 // The ANSI functions would spell a-ogonek "a": the decoy.
 TEST(ZrqWideNames, TheArchiveIsTheFileNamed) {
-  Scratch scratch;
-  scratch.Put("a.zrq", Build({{"decoy", "!"}}));
-  std::ofstream(fs::path(scratch.Work()) / L"\u0105.zrq", std::ios::binary)
+  WorkFolder folder;
+  folder.Put("a.zrq", Build({{"decoy", "!"}}));
+  std::ofstream(fs::path(folder.Path("")) / L"\u0105.zrq", std::ios::binary)
       << Build({{"ogonek", "abc"}});
   process::Options options;
-  options.cwd = scratch.Work();
+  options.cwd = folder.Path("");
   const struct {
     std::wstring tail;
     std::string out;
