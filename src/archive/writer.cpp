@@ -34,11 +34,13 @@ bool ArchiveWriter::AddName(std::string_view name) {
   return true;
 }
 
+std::size_t ArchiveWriter::EntryEnd(std::size_t index) const {
+  return index + 1 < starts_.size() ? starts_[index + 1] : directory_.size();
+}
+
 std::string_view ArchiveWriter::Name(std::size_t index) const {
   const std::size_t start = starts_[index];
-  const std::size_t end =
-      (index + 1 < starts_.size() ? starts_[index + 1] : directory_.size()) - kEntryOverhead;
-  return std::string_view(directory_).substr(start, end - start);
+  return std::string_view(directory_).substr(start, EntryEnd(index) - kEntryOverhead - start);
 }
 
 void ArchiveWriter::Begin(platform::File out) {
@@ -66,9 +68,7 @@ void ArchiveWriter::Put(std::size_t length) {
 
 void ArchiveWriter::EndMember() {
   const std::uint64_t size = Position() - member_start_;
-  const std::size_t size_at =
-      (ended_ + 1 < starts_.size() ? starts_[ended_ + 1] : directory_.size()) - 4;
-  PutLittleEndian32(directory_.data() + size_at, static_cast<std::uint32_t>(size));
+  PutLittleEndian32(directory_.data() + EntryEnd(ended_) - 4, static_cast<std::uint32_t>(size));
   ++ended_;
   member_start_ = Position();
 }

@@ -44,6 +44,8 @@ class ArchiveWriter {
 
  private:
   void FlushBuffer();
+  // Where the directory entry `index` ends: at the next name, or at the directory's end.
+  std::size_t EntryEnd(std::size_t index) const;
 
   // The directory as it will be written, sizes 0 until known; where each name starts.
   std::string directory_;
