@@ -17,9 +17,11 @@ std::string UniqueName(const std::string& folder, unsigned serial) {
          ".tmp";
 }
 
+}  // namespace
+
 // Others may delete the file while it is open: the interrupt handler, which runs on a
 // thread of its own, removes it so.
-Code CreateShared(const std::string& path, File& file) {
+Code CreateNew(const std::string& path, File& file) {
   const HANDLE handle = CreateFileW(win32::WidePath(path).c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -31,18 +33,12 @@ Code CreateShared(const std::string& path, File& file) {
   return kSuccess;
 }
 
-}  // namespace
-
-Code CreateNew(const std::string& path, File& file) {
-  return CreateShared(path, file);
-}
-
 Code CreateUnique(const std::string& folder, File& file, std::string& path) {
   static unsigned serial = 0;
   Code code = kSuccess;
   for (int attempt = 0; attempt < kUniqueTries; ++attempt) {
     path = UniqueName(folder, serial++);
-    code = CreateShared(path, file);
+    code = CreateNew(path, file);
     if (code != kAlreadyExists) return code;
   }
   return code;
