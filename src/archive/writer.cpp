@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "archive/format.h"
+#include "archive/little_endian.h"
 #include "support/in_out_error.h"
 #include "support/output_file.h"
 
@@ -15,10 +16,6 @@ namespace {
 // which costs it half as much again as these writes of whole pages.
 constexpr std::size_t kBufferSize = 1 << 20;
 constexpr std::uint64_t kLargest32 = UINT32_MAX;
-
-void PutLittleEndian32(char* to, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) to[i] = static_cast<char>(value >> (8 * i) & 0xFF);
-}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "zrq/failure_text.h"
 #include "zrq/new_archive.h"
 #include "zrq/progress.h"
+#include "zrq/shown_name.h"
 
 namespace zrq {
 namespace {
@@ -41,7 +42,7 @@ bool Parse(const Args& args, Request& request) {
         if (++i == args.size()) return Usage("-T needs a list");
         request.inputs.sources.push_back({Source::kList, args[i]});
       } else {
-        return Usage("unknown option " + arg);
+        return Usage("unknown option " + Shown(arg));
       }
     } else if (request.archive.empty()) {
       request.archive = arg;

@@ -45,7 +45,7 @@ bool Parse(const Args& args, Request& request) {
       } else if (arg == "--quiet") {
         request.quiet = true;
       } else {
-        return Usage("unknown option " + arg);
+        return Usage("unknown option " + Shown(arg));
       }
     } else if (request.archive.empty()) {
       request.archive = arg;

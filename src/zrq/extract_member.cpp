@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "archive/archive_slot.h"
+#include "archive/member_copy.h"
 #include "support/in_out_error.h"
 #include "support/output_file.h"
 #include "zrq/console.h"
@@ -13,8 +14,7 @@ namespace zrq {
 namespace {
 
 constexpr std::size_t kBufferSize = 256 * 1024;
-// From this size on the system copies the data itself.
-constexpr std::uint32_t kCopyInsideFrom = 32 * 1024;
+// The system copies in pieces of this size, from a block's size on.
 constexpr std::uint64_t kCopyPiece = 64 << 20;
 
 MemberWriter::Outcome Tell(std::string_view name, const std::string& why,
@@ -93,7 +93,7 @@ void MemberWriter::CopyData(const archive::TZRQEntry& entry, platform::File file
   from.Seek(entry.Offset);
   std::uint64_t left = entry.Size;
   // In pieces, so that the progress line moves on within a large member.
-  while (left >= kCopyInsideFrom) {
+  while (left >= archive::kCopyBlockSize) {
     const std::uint64_t copied = from.CopyTo(file, std::min<std::uint64_t>(left, kCopyPiece));
     if (copied == 0) break;
     left -= copied;
