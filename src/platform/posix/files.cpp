@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 
 #include "platform/platform.h"
 #include "platform/posix/error_codes.h"
