@@ -13,12 +13,10 @@
 namespace platform {
 namespace {
 
+using posix::LastError;
+
 int Descriptor(File file) {
   return static_cast<int>(file.value);
-}
-
-Code LastError(bool creating = false) {
-  return posix::FromErrno(errno, creating);
 }
 
 Code Fail(int descriptor, Code code) {
