@@ -30,12 +30,6 @@ bool OneCharacterOutsideAscii(std::string_view text) {
 
 }  // namespace
 
-std::string_view DeviceBase(std::string_view part) {
-  std::string_view base = part.substr(0, part.find('.'));
-  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-  return base;
-}
-
 bool WindowsTakesPart(std::string_view part, bool (*names_device)(std::string_view)) {
   return part.find(':') == std::string_view::npos && !OnlyDotsAndSpaces(part) &&
          !names_device(part);
@@ -43,7 +37,7 @@ bool WindowsTakesPart(std::string_view part, bool (*names_device)(std::string_vi
 
 bool NamesDeviceInSomeCodePage(std::string_view part) {
   const std::string_view base = DeviceBase(part);
-  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+  for (const char* device : kDeviceNames) {
     if (SameLetters(base, device)) return true;
   }
   if (base.size() < 4 ||

@@ -17,8 +17,16 @@ bool WindowsTakesPart(std::string_view part, bool (*names_device)(std::string_vi
 // spells a superscript digit in some code page.
 bool NamesDeviceInSomeCodePage(std::string_view part);
 
+// The devices that Windows names without a number.
+inline constexpr const char* kDeviceNames[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+
 // What Windows compares with the device names: the part before its first dot, less the
 // spaces before that dot. Neither byte is ever part of a multi-byte character.
-std::string_view DeviceBase(std::string_view part);
+template <class Char>
+std::basic_string_view<Char> DeviceBase(std::basic_string_view<Char> part) {
+  std::basic_string_view<Char> base = part.substr(0, part.find(Char('.')));
+  while (!base.empty() && base.back() == Char(' ')) base.remove_suffix(1);
+  return base;
+}
 
 }  // namespace platform

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 
 #include "platform/platform.h"
 #include "platform/posix/error_codes.h"
@@ -14,12 +13,10 @@
 namespace platform {
 namespace {
 
+using posix::LastError;
+
 int Descriptor(File file) {
   return static_cast<int>(file.value);
-}
-
-Code LastError(bool creating = false) {
-  return posix::FromErrno(errno, creating);
 }
 
 Code Fail(int descriptor, Code code) {

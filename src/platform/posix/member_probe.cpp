@@ -16,10 +16,6 @@ Found Kind(const struct stat& status) {
   return S_ISDIR(status.st_mode) ? Found::kFolder : Found::kOther;
 }
 
-Code LastError() {
-  return posix::FromErrno(errno, true);
-}
-
 }  // namespace
 
 Code ProbeMember(const std::string& path, File archive, Found& found) {
@@ -31,16 +27,16 @@ Code ProbeMember(const std::string& path, File archive, Found& found) {
     found = Kind(status);
     if (found != Found::kFile) return kAccessDenied;
     if (posix::SameFile(status, archive)) return kSharingViolation;
-    return access(native, W_OK) == 0 ? kSuccess : LastError();
+    return access(native, W_OK) == 0 ? kSuccess : posix::LastError(true);
   }
-  if (errno != ENOENT) return LastError();
+  if (errno != ENOENT) return posix::LastError(true);
   // A new file: its name must not end in a separator, which creates no file, and its
   // folder must be there and take it.
   const char* slash = std::strrchr(native, '/');
   if (slash != nullptr && slash[1] == 0) return posix::FromErrno(EISDIR, true);
   const std::string folder =
       slash == nullptr ? "." : std::string(native, static_cast<std::size_t>(slash + 1 - native));
-  return access(folder.c_str(), W_OK | X_OK) == 0 ? kSuccess : LastError();
+  return access(folder.c_str(), W_OK | X_OK) == 0 ? kSuccess : posix::LastError(true);
 }
 
 }  // namespace platform

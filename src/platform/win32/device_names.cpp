@@ -22,7 +22,7 @@ bool SameLetters(std::wstring_view text, const char* upper) {
 
 // `base` is what Windows compares with the device names (see DeviceBase).
 bool NamesDevice(std::wstring_view base) {
-  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+  for (const char* device : kDeviceNames) {
     if (SameLetters(base, device)) return true;
   }
   if (base.size() != 4 ||
@@ -57,11 +57,8 @@ namespace win32 {
 
 bool EndsInDevice(const std::wstring& path) {
   const std::size_t last = path.find_last_of(L"\\/:");
-  std::wstring_view base =
-      std::wstring_view(path).substr(last == std::wstring::npos ? 0 : last + 1);
-  base = base.substr(0, base.find(L'.'));
-  while (!base.empty() && base.back() == L' ') base.remove_suffix(1);
-  return NamesDevice(base);
+  return NamesDevice(
+      DeviceBase(std::wstring_view(path).substr(last == std::wstring::npos ? 0 : last + 1)));
 }
 
 }  // namespace win32
