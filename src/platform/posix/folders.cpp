@@ -11,11 +11,10 @@
 #include "platform/posix/error_codes.h"
 
 namespace platform {
-namespace {
 
-Code LastError() {
-  return posix::FromErrno(errno, false);
-}
+using posix::LastError;
+
+namespace {
 
 PathKind KindOf(mode_t mode) {
   if (S_ISREG(mode)) return PathKind::kFile;

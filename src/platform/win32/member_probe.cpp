@@ -1,16 +1,15 @@
 #include <windows.h>
 
 #include "platform/platform.h"
-#include "platform/win32/wide_path.h"
 
 namespace platform {
 
 // Opens an existing file as CreateMember would replace it, but without truncating it: the
-// archive's deny-write sharing, a read-only file and a folder refuse it alike.
+// archive's deny-write sharing, a read-only file and a folder refuse it alike. The name is
+// the archive's bytes, read as CreateMember reads them.
 Code ProbeMember(const std::string& path, File /*archive*/, Found& found) {
   found = Found::kNothing;
-  const std::wstring wide = win32::WidePath(path);
-  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND ? kSuccess : error;
@@ -21,7 +20,7 @@ Code ProbeMember(const std::string& path, File /*archive*/, Found& found) {
   }
   found = Found::kFile;
   const HANDLE handle =
-      CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+      CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return GetLastError();
   const bool plain = GetFileType(handle) == FILE_TYPE_DISK;
