@@ -7,16 +7,16 @@
 #include "support/output_file.h"
 
 namespace archive {
-namespace {
 
-// How much of a member the block loop writes before it meets the end of the archive: all
-// of it, or the whole blocks before the short one.
-std::uint64_t LoopWrites(const TZRQEntry& entry, std::uint64_t archive_size) {
+std::uint64_t DataThere(const TZRQEntry& entry, std::uint64_t archive_size) {
   const std::uint64_t there = archive_size > entry.Offset ? archive_size - entry.Offset : 0;
-  return there >= entry.Size ? entry.Size : there / kCopyBlockSize * kCopyBlockSize;
+  return std::min<std::uint64_t>(there, entry.Size);
 }
 
-}  // namespace
+std::uint64_t CopyWrites(const TZRQEntry& entry, std::uint64_t archive_size) {
+  const std::uint64_t there = DataThere(entry, archive_size);
+  return there == entry.Size ? there : there / kCopyBlockSize * kCopyBlockSize;
+}
 
 void CopyMemberData(const TZRQEntry& entry, std::optional<std::uint64_t> archive_size,
                     platform::File to, bool in_platform, char (&buffer)[kCopyBlockSize]) {
@@ -24,7 +24,7 @@ void CopyMemberData(const TZRQEntry& entry, std::optional<std::uint64_t> archive
   // end of the archive or a failing write just as it would have alone.
   std::uint32_t done = 0;
   if (archive_size && entry.Size >= kCopyBlockSize && in_platform) {
-    done = static_cast<std::uint32_t>(ArchiveFile.CopyTo(to, LoopWrites(entry, *archive_size)));
+    done = static_cast<std::uint32_t>(ArchiveFile.CopyTo(to, CopyWrites(entry, *archive_size)));
   }
   do {
     const std::uint32_t to_block_end = kCopyBlockSize - done % kCopyBlockSize;

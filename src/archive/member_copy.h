@@ -10,6 +10,12 @@ namespace archive {
 
 constexpr std::uint32_t kCopyBlockSize = 32768;
 
+// How much of the member's data an archive of `archive_size` bytes holds.
+std::uint64_t DataThere(const TZRQEntry& entry, std::uint64_t archive_size);
+// How much of it the copy writes before it meets the end of the archive: all of it, or
+// the whole blocks before the short one.
+std::uint64_t CopyWrites(const TZRQEntry& entry, std::uint64_t archive_size);
+
 // Copies the member's `Size` bytes from the archive, which stands at its `Offset`, to
 // `to`: through `buffer` in blocks counted from the member's start, each written only once
 // read whole, and first inside the platform, when `in_platform`, as much as those blocks

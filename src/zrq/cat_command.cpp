@@ -30,9 +30,8 @@ std::unordered_map<std::string_view, std::size_t> LastOfEachName(
 // much is missing, when that is not all of it.
 bool WriteMember(const archive::TZRQEntry& entry, std::uint64_t archive_size, platform::File out,
                  char (&buffer)[archive::kCopyBlockSize]) {
-  const std::uint64_t there = archive_size > entry.Offset ? archive_size - entry.Offset : 0;
   archive::TZRQEntry part = entry;
-  if (there < entry.Size) part.Size = static_cast<std::uint32_t>(there);
+  part.Size = static_cast<std::uint32_t>(archive::DataThere(entry, archive_size));
   archive::ArchiveFile.Seek(entry.Offset);
   archive::CopyMemberData(part, archive_size, out, true, buffer);
   if (part.Size == entry.Size) return true;

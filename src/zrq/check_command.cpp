@@ -71,12 +71,11 @@ std::string CreationTrouble(const std::string& path, bool& replaces) {
 
 // Why copying the member's data ends the run, or empty when it is all there.
 std::string CopyTrouble(const archive::TZRQEntry& entry, std::uint64_t archive_size) {
-  const std::uint64_t there = archive_size > entry.Offset ? archive_size - entry.Offset : 0;
-  if (there >= entry.Size) return std::string();
-  const std::uint64_t kept = there / archive::kCopyBlockSize * archive::kCopyBlockSize;
+  const std::uint64_t there = archive::DataThere(entry, archive_size);
+  if (there == entry.Size) return std::string();
   return "its data is cut short: " + std::to_string(entry.Size - there) + " of " +
-         Bytes(entry.Size) + " missing, its file keeps " + Bytes(kept) +
-         Code(support::kReadPastEnd);
+         Bytes(entry.Size) + " missing, its file keeps " +
+         Bytes(archive::CopyWrites(entry, archive_size)) + Code(support::kReadPastEnd);
 }
 
 class RunForecast {
