@@ -1,6 +1,7 @@
 #include "archive/directory.h"
 
 #include "archive/archive_slot.h"
+#include "archive/format.h"
 #include "archive/little_endian.h"
 
 namespace archive {
@@ -20,6 +21,12 @@ void ReadDirectory(EntryList& entries) {
     entries.FinishEntry(offset, size);
     offset += size;
   }
+}
+
+std::uint64_t EndOfEntries(const EntryList& entries) {
+  std::uint64_t end = kHeaderSize;
+  for (std::size_t i = 0; i < entries.Count(); ++i) end += entries[i].Name.size() + kEntryOverhead;
+  return end;
 }
 
 }  // namespace archive

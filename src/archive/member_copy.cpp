@@ -7,6 +7,7 @@
 #include "support/output_file.h"
 
 namespace archive {
+
 std::uint64_t DataThere(const TZRQEntry& entry, std::uint64_t archive_size) {
   const std::uint64_t there = archive_size > entry.Offset ? archive_size - entry.Offset : 0;
   return std::min<std::uint64_t>(there, entry.Size);

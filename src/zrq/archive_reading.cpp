@@ -7,17 +7,6 @@
 #include "zrq/failure_text.h"
 
 namespace zrq {
-namespace {
-
-// Where the entry after the last one read begins: each entry is its name, a 0 byte and
-// four bytes of size.
-std::uint64_t EndOfEntries(const archive::EntryList& entries) {
-  std::uint64_t end = 8;
-  for (std::size_t i = 0; i < entries.Count(); ++i) end += entries[i].Name.size() + 5;
-  return end;
-}
-
-}  // namespace
 
 OpenedArchive::~OpenedArchive() {
   if (!archive::ArchiveFile.IsOpen()) return;
@@ -47,7 +36,7 @@ bool OpenedArchive::Open(const std::string& path) {
       Problem(path, FailureText(error.Code()));
       return false;
     }
-    cut_at_ = EndOfEntries(entries_);
+    cut_at_ = archive::EndOfEntries(entries_);
   }
   return true;
 }
