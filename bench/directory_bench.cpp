@@ -7,9 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "archive/archive_slot.h"
-#include "archive/directory.h"
-#include "archive/entry_list.h"
+#include "archive/archive.h"
 #include "zrq_builder.h"
 
 namespace {
@@ -33,20 +31,20 @@ std::string MakeArchive() {
 
 void ReadDirectory(benchmark::State& state) {
   const std::string path = MakeArchive();
-  if (!archive::OpenArchive(path) || !archive::CheckHeader()) {
+  archive::Archive zrq;
+  if (zrq.Open(path) != platform::kSuccess || !zrq.CheckHeader()) {
     state.SkipWithError("cannot open the archive");
     return;
   }
-  archive::EntryList entries;
   for (auto _ : state) {
-    archive::ArchiveFile.Seek(8);
-    archive::ReadDirectory(entries);
-    benchmark::DoNotOptimize(entries.Count());
+    zrq.Seek(8);
+    zrq.ReadDirectory();
+    benchmark::DoNotOptimize(zrq.Entries().Count());
   }
-  if (entries.Count() != kEntries) state.SkipWithError("wrong number of entries");
+  if (zrq.Entries().Count() != kEntries) state.SkipWithError("wrong number of entries");
   state.SetItemsProcessed(state.iterations() * kEntries);
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(archive::Header.DirSize));
-  archive::ArchiveFile.Close();
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(zrq.Header().DirSize));
+  zrq.Close();
   std::filesystem::remove(path);
 }
 

@@ -21,7 +21,6 @@
 #include <set>
 #include <string>
 
-#include "archive/archive_slot.h"
 #include "cli/extract_matching.h"
 #include "support/failure_report.h"
 #include "support/in_out_error.h"
@@ -190,33 +189,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   baseline = OpenDescriptors();
   opens_seen = 0;
   watching = true;
-  bool failed = false;
   try {
     cli::ExtractMatching(kArchiveName);
     support::FlushMessages();
   } catch (const support::EInOutError& error) {
-    failed = true;
     char scratch[32];
     if (!Expected(error.Code())) Broken("unexpected failure code", std::to_string(error.Code()));
     CheckReport("EInOutError", support::ErrorText(error.Code(), scratch));
   } catch (const std::bad_alloc&) {
-    failed = true;
     CheckReport("EOutOfMemory", "Zu wenig Arbeitsspeicher");
   }
   watching = false;
   if (opens_seen == 0) Broken("open() is not wrapped");
 
-  // A failure leaves the archive open for the ending process to release; nothing else.
-  const std::size_t left_open = OpenedByTheRun();
-  if (left_open > (failed ? 1u : 0u)) Broken("descriptors left open after the run");
-  if (left_open == 1 && !archive::ArchiveFile.IsOpen()) Broken("a member file left open");
-  if (archive::ArchiveFile.IsOpen()) {
-    try {
-      archive::ArchiveFile.Close();
-    } catch (const support::EInOutError&) {
-      Broken("closing the archive failed");
-    }
-  }
+  // The archive and the member file belong to the run, and are closed as a failure leaves it.
+  if (OpenedByTheRun() != 0) Broken("descriptors left open after the run");
   support::FlushMessagesQuietly();
 
   if (fchdir(home) != 0) Broken("cannot return to the start folder");

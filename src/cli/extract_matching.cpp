@@ -1,6 +1,6 @@
 #include "cli/extract_matching.h"
 
-#include "archive/archive_slot.h"
+#include "archive/archive.h"
 #include "archive/extraction.h"
 #include "cli/dir_prefix.h"
 #include "platform/platform.h"
@@ -9,18 +9,18 @@
 namespace cli {
 namespace {
 
-void VisitMatch(const std::string& path) {
-  if (!archive::OpenArchive(path)) {
+void VisitMatch(archive::Archive& archive, const std::string& path) {
+  if (archive.Open(path) != platform::kSuccess) {
     support::MessageLine().Add(path).Add(" not accessible").End();
     return;
   }
-  if (!archive::CheckHeader()) {
+  if (!archive.CheckHeader()) {
     support::MessageLine().Add(path).Add(" is not a valid ZRQ file.").End();
   } else {
     support::MessageLine().Add("Extracting from ").Add(path).Add(" ...").End();
-    archive::ExtractAll();
+    archive::ExtractAll(archive);
   }
-  archive::ArchiveFile.Close();
+  archive.Close();
 }
 
 }  // namespace
@@ -33,10 +33,12 @@ void ExtractMatching(const std::string& pattern) {
     support::MessageLine().Add(pattern).Add(" not found").End();
     return;
   }
+  // At most one archive is open at a time.
+  archive::Archive archive;
   std::string path;
   do {
     path.assign(prefix).append(name);
-    VisitMatch(path);
+    VisitMatch(archive, path);
   } while (search.Next(name));
 }
 

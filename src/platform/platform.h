@@ -40,12 +40,49 @@ Code CreateMember(const std::string& path, File archive, File& file);
 // What stands under a name that a member file is to take.
 enum class Found { kNothing, kFile, kFolder, kOther };
 
-// What CreateMember would meet under `path`, without creating or changing anything:
-// kSuccess when it would create the file or replace the plain file `found`; otherwise the
-// code it would fail with: kAccessDenied for a folder or another file that is not plain,
-// kSharingViolation for the file that `archive` has open, the platform's code for a
-// missing folder on the way or a file that may not be written.
-Code ProbeMember(const std::string& path, File archive, Found& found);
+// Tells two open files apart, wherever they were opened from.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// What CreateMember would meet under a member's name, found without creating or changing
+// anything, through the links that it would follow.
+struct MemberLookup {
+  // kSuccess when it would create the file or replace the plain file there; otherwise the
+  // code it would fail with: kAccessDenied for a folder or another file that is not plain,
+  // kSharingViolation for the file that the archive has open, the platform's code for a
+  // missing folder on the way or a file that may not be written.
+  Code code = kSuccess;
+  Found found = Found::kNothing;
+  // kFile: the file reached.
+  FileIdentity file;
+  // The folder a new file goes into and its name there, as the file system spells it; where
+  // a folder on the way is missing, the last folder there and the name of the missing one.
+  FileIdentity folder;
+  std::string part;
+  // A link on the way, or the name itself as a link, leads out of the folder looked in.
+  bool outside = false;
+};
+
+// Looks up member names below one folder, as CreateMember would reach them from there.
+class MemberLookUp {
+ public:
+  // `root`: the folder, empty for the current one. `archive`: the open archive.
+  MemberLookUp(const std::string& root, File archive);
+  ~MemberLookUp();
+  MemberLookUp(const MemberLookUp&) = delete;
+  MemberLookUp& operator=(const MemberLookUp&) = delete;
+
+  // Where the root cannot be looked at: its code.
+  Code RootCode() const;
+  void Find(std::string_view name, MemberLookup& lookup) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // One read; `done` may fall short of `count` only at the end of the file.
 Code Read(File file, void* buffer, std::size_t count, std::size_t& done);
@@ -115,12 +152,6 @@ enum class PathKind { kMissing, kFile, kFolder, kLink, kOther };
 // dangling one), else the link itself. kMissing is no failure.
 Code StatusOf(const std::string& path, bool follow, PathKind& kind);
 
-// Tells two open files apart, wherever they were opened from.
-struct FileIdentity {
-  std::uint64_t volume = 0;
-  std::uint64_t index = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
 Code Identify(File file, FileIdentity& identity);
 // Opens a plain file to be read once, read-only (kAccessDenied for anything else), and
 // tells what Identify and Size would.

@@ -1,7 +1,5 @@
 #include "zrq/archive_reading.h"
 
-#include "archive/archive_slot.h"
-#include "archive/directory.h"
 #include "support/in_out_error.h"
 #include "zrq/console.h"
 #include "zrq/failure_text.h"
@@ -9,9 +7,9 @@
 namespace zrq {
 
 OpenedArchive::~OpenedArchive() {
-  if (!archive::ArchiveFile.IsOpen()) return;
+  if (!archive_.IsOpen()) return;
   try {
-    archive::ArchiveFile.Close();
+    archive_.Close();
   } catch (const support::EInOutError&) {
     // Nothing was written through it: a refused close loses nothing.
   }
@@ -19,24 +17,24 @@ OpenedArchive::~OpenedArchive() {
 
 bool OpenedArchive::Open(const std::string& path) {
   path_ = path;
-  const platform::Code code = archive::TryOpenArchive(path);
+  const platform::Code code = archive_.Open(path);
   if (code != platform::kSuccess) {
     Problem(path, FailureText(code));
     return false;
   }
   try {
-    if (!archive::CheckHeader()) {
+    if (!archive_.CheckHeader()) {
       Problem(path, "not a ZRQ archive");
       return false;
     }
-    size_ = archive::ArchiveFile.Size().value_or(0);
-    archive::ReadDirectory(entries_);
+    size_ = archive_.Size().value_or(0);
+    archive_.ReadDirectory();
   } catch (const support::EInOutError& error) {
     if (error.Code() != support::kReadPastEnd) {
       Problem(path, FailureText(error.Code()));
       return false;
     }
-    cut_at_ = archive::EndOfEntries(entries_);
+    cut_at_ = archive_.EndOfEntries();
   }
   return true;
 }

@@ -1,12 +1,12 @@
 // An archive opened for one zrq command, with its directory read as unzrq reads it: the
-// same slot, the same header test and the same directory walk.
+// same archive object, the same header test and the same directory walk.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "archive/entry_list.h"
+#include "archive/archive.h"
 
 namespace zrq {
 
@@ -15,16 +15,17 @@ class OpenedArchive {
   OpenedArchive() = default;
   OpenedArchive(const OpenedArchive&) = delete;
   OpenedArchive& operator=(const OpenedArchive&) = delete;
-  // Closes the archive slot.
   ~OpenedArchive();
 
-  // Opens `path` in the archive slot, tests its header and reads its directory. False,
+  // Opens `path`, tests its header and reads its directory. False,
   // after "zrq: PATH: why" on standard error, when it is not an archive that can be read.
   // A directory cut short by the end of the file is no trouble here: see DirectoryCutAt.
   bool Open(const std::string& path);
 
   const std::string& Path() const { return path_; }
-  const archive::EntryList& Entries() const { return entries_; }
+  const archive::EntryList& Entries() const { return archive_.Entries(); }
+  archive::Archive& Archive() { return archive_; }
+  const archive::Archive& Archive() const { return archive_; }
   // The archive's length in bytes.
   std::uint64_t Size() const { return size_; }
   // Where the directory entry began inside which the file ended; the entries before it
@@ -33,7 +34,7 @@ class OpenedArchive {
 
  private:
   std::string path_;
-  archive::EntryList entries_;
+  archive::Archive archive_;
   std::uint64_t size_ = 0;
   std::optional<std::uint64_t> cut_at_;
 };

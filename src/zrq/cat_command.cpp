@@ -3,8 +3,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "archive/archive_slot.h"
-#include "archive/member_copy.h"
+#include "archive/archive.h"
 #include "platform/platform.h"
 #include "support/in_out_error.h"
 #include "zrq/archive_reading.h"
@@ -28,12 +27,10 @@ std::unordered_map<std::string_view, std::size_t> LastOfEachName(
 
 // Writes what the archive holds of the member to standard output; false, after telling how
 // much is missing, when that is not all of it.
-bool WriteMember(const archive::TZRQEntry& entry, std::uint64_t archive_size, platform::File out,
-                 char (&buffer)[archive::kCopyBlockSize]) {
+bool WriteMember(const archive::TZRQEntry& entry, OpenedArchive& archive, platform::File out) {
   archive::TZRQEntry part = entry;
-  part.Size = static_cast<std::uint32_t>(archive::DataThere(entry, archive_size));
-  archive::ArchiveFile.Seek(entry.Offset);
-  archive::CopyMemberData(part, archive_size, out, true, buffer);
+  part.Size = static_cast<std::uint32_t>(archive::DataThere(entry, archive.Size()));
+  archive.Archive().CopyMember(part, out, true);
   if (part.Size == entry.Size) return true;
   Problem(entry.Name, "cut short: " + std::to_string(entry.Size - part.Size) + " of " +
                           std::to_string(entry.Size) + " bytes missing");
@@ -58,7 +55,6 @@ int Cat(const Args& args) {
     return kTrouble;
   }
   const auto last = LastOfEachName(archive.Entries());
-  char buffer[archive::kCopyBlockSize];
   for (std::size_t i = 1; i < options.operands.size(); ++i) {
     const std::string& name = options.operands[i];
     const auto found = last.find(name);
@@ -68,7 +64,7 @@ int Cat(const Args& args) {
       continue;
     }
     try {
-      if (!WriteMember(archive.Entries()[found->second], archive.Size(), out, buffer)) {
+      if (!WriteMember(archive.Entries()[found->second], archive, out)) {
         status = kProblem;
       }
     } catch (const support::EInOutError& error) {

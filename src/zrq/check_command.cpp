@@ -1,13 +1,13 @@
-// What a run of unzrq would do with an archive, told from its directory and its length
-// alone, and with a folder also from what that folder holds. The run is followed member
-// by member in the order unzrq takes: the name rules, the creation of the file, the copy.
+// What a run of unzrq would do with an archive: the run's own steps, through a file layer
+// that only looks (archive/forecast.h), told member by member, then what the other
+// system's name rules change.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "archive/archive_slot.h"
-#include "archive/member_copy.h"
-#include "platform/platform.h"
+#include "archive/forecast.h"
+#include "archive/names.h"
 #include "support/in_out_error.h"
 #include "zrq/archive_reading.h"
 #include "zrq/commands.h"
@@ -15,178 +15,203 @@
 #include "zrq/driver.h"
 #include "zrq/failure_text.h"
 #include "zrq/files_written.h"
-#include "zrq/name_rules.h"
+#include "zrq/json_text.h"
 #include "zrq/options.h"
 #include "zrq/shown_name.h"
 
 namespace zrq {
 namespace {
 
-// What creating a file fails with where a file stands for a folder on its way.
-constexpr platform::Code kNoFolder = 3;
-
-struct Tally {
-  std::size_t written = 0;
-  std::size_t skipped = 0;
-  std::size_t replaced = 0;
-  std::optional<std::size_t> stop;  // the member at which the run ends
-};
-
-std::string MemberText(std::size_t index, const archive::EntryList& entries) {
-  return "member " + std::to_string(index + 1) + " (" + Shown(entries[index].Name) + ")";
-}
+using archive::MemberForecast;
+using archive::SkipReason;
+using archive::System;
 
 std::string Bytes(std::uint64_t count) {
   return std::to_string(count) + (count == 1 ? " byte" : " bytes");
 }
 
-// Where the folder argument puts a member's file.
-std::string PathIn(const std::string& folder, std::string_view name) {
-  if (folder.empty()) return std::string(name);
-  return folder + platform::kPathSeparators[0] + std::string(name);
-}
-
-// The failure code that ends unzrq's run, as its report gives it.
 std::string Code(platform::Code code) {
   return " (code " + std::to_string(code) + ")";
 }
 
-// Why creating the member's file in the folder fails, or empty when it succeeds;
-// `replaces` tells of a file there.
-std::string CreationTrouble(const std::string& path, bool& replaces) {
-  platform::Found found = platform::Found::kNothing;
-  const platform::Code code = platform::ProbeMember(path, archive::ArchiveFile.Handle(), found);
-  replaces = found == platform::Found::kFile;
-  if (code == platform::kSuccess) return std::string();
-  std::string why = FailureText(code);
-  if (found == platform::Found::kFolder) {
-    why = "a folder of this name is in the way";
-  } else if (found == platform::Found::kOther) {
-    why = "a file of this name that is not plain is in the way";
-  } else if (code == platform::kSharingViolation) {
-    why = "it is the archive itself, which stays open";
-  }
-  return why + Code(code);
+bool EndsInNoFile(std::string_view name) {
+  const std::size_t last = name.find_last_of("/\\");
+  return last != std::string_view::npos &&
+         (last + 1 == name.size() || name.substr(last + 1) == ".");
 }
 
-// Why copying the member's data ends the run, or empty when it is all there.
-std::string CopyTrouble(const archive::TZRQEntry& entry, std::uint64_t archive_size) {
-  const std::uint64_t there = archive::DataThere(entry, archive_size);
-  if (there == entry.Size) return std::string();
-  return "its data is cut short: " + std::to_string(entry.Size - there) + " of " +
-         Bytes(entry.Size) + " missing, its file keeps " +
-         Bytes(archive::CopyWrites(entry, archive_size)) + Code(support::kReadPastEnd);
-}
+// One line of the forecast: what happens, and why.
+struct Line {
+  const char* action;
+  std::string name;  // as in the archive
+  std::string reason;
+  platform::Code code = platform::kSuccess;
+  const char* system = nullptr;  // the other system's line
+};
 
-class RunForecast {
+class Report {
  public:
-  RunForecast(const OpenedArchive& archive, std::optional<std::string> folder)
-      : archive_(archive), entries_(archive.Entries()), folder_(std::move(folder)) {}
+  Report(const archive::EntryList& entries, bool json) : entries_(entries), json_(json) {}
 
-  // Follows the run on this system; true when it writes every member whole, once.
-  bool Here() {
-    const System& system = ThisSystem();
-    FilesWritten files(system);
-    files.Reserve(entries_.Count());
-    for (std::size_t i = 0; i < entries_.Count() && !tally_.stop; ++i) Member(i, system, files);
-    return tally_.written == entries_.Count() && tally_.replaced == 0;
+  std::string Member(std::size_t index) const {
+    return "member " + std::to_string(index + 1) + " (" + Shown(entries_[index].Name) + ")";
   }
 
-  void Summary() const {
-    Out("summary: " + std::to_string(tally_.written) + " written, " +
-        std::to_string(tally_.skipped) + " skipped, " + std::to_string(tally_.replaced) +
-        " replaced by a later member" +
-        (tally_.stop ? ", the run stops at member " + std::to_string(*tally_.stop + 1) : "") +
-        "\n");
-  }
-
-  // What another system's name rules change, member by member.
-  void Elsewhere(const System& system) {
-    const System& here = ThisSystem();
-    FilesWritten files(system);
-    files.Reserve(entries_.Count());
-    const std::string prefix = std::string("on ") + system.name + ", ";
-    for (std::size_t i = 0; i < entries_.Count(); ++i) {
-      const std::string_view name = entries_[i].Name;
-      const std::string reason = SkipReason(name, system);
-      const bool skipped_here = !SkipReason(name, here).empty();
-      if (!reason.empty()) {
-        if (!skipped_here) Out(prefix + "skip " + Shown(name) + ": " + reason + "\n");
-        continue;
-      }
-      if (skipped_here) {
-        Out(prefix + "write " + Shown(name) + ": " + Bytes(entries_[i].Size) + "\n");
-      }
-      if (name.empty()) continue;
-      const std::optional<std::size_t> earlier = files.Replaced(name);
-      if (earlier && entries_[*earlier].Name != name) {
-        Out(prefix + "write " + Shown(name) + ": replacing the file of " +
-            MemberText(*earlier, entries_) + ", the same name to " + system.name + "\n");
-      }
-      files.Add(name, i);
+  void Add(const Line& line) {
+    if (!json_) {
+      std::string text = line.system ? std::string("on ") + line.system + ", " : std::string();
+      text.append(line.action).append(" ").append(Shown(line.name)).append(": ");
+      text.append(line.reason);
+      if (line.code != platform::kSuccess) text.append(Code(line.code));
+      Out(text + "\n");
+      return;
     }
+    std::string text = "{\"name\":";
+    AppendJsonText(text, line.name);
+    text.append(",\"name_hex\":");
+    AppendJsonHex(text, line.name);
+    text.append(",\"action\":\"").append(line.action).append("\",\"reason\":");
+    AppendJsonText(text, line.reason);
+    text.append(",\"code\":").append(std::to_string(line.code));
+    if (line.system) text.append(",\"system\":\"").append(line.system).append("\"");
+    Out(text + "}\n");
   }
 
  private:
-  void Member(std::size_t index, const System& system, FilesWritten& files) {
-    const archive::TZRQEntry& entry = entries_[index];
-    const std::string shown = Shown(entry.Name);
-    const std::string reason = SkipReason(entry.Name, system);
-    if (!reason.empty()) {
-      ++tally_.skipped;
-      Out("skip " + shown + ": " + reason + "\n");
-      return;
-    }
-    std::string trouble, detail;
-    if (entry.Name.empty()) {
-      detail = " to standard output";
-    } else {
-      trouble = FileTrouble(index, files, detail);
-    }
-    if (trouble.empty()) trouble = CopyTrouble(entry, archive_.Size());
-    if (!trouble.empty()) {
-      tally_.stop = index;
-      Out("stop " + shown + ": " + trouble + "\n");
-      return;
-    }
-    ++tally_.written;
-    Out("write " + shown + ": " + Bytes(entry.Size) + detail + "\n");
-  }
-
-  // What stands in the way of the member's file; `detail` tells what it replaces.
-  std::string FileTrouble(std::size_t index, FilesWritten& files, std::string& detail) {
-    const archive::TZRQEntry& entry = entries_[index];
-    if (const auto in_the_way = files.InTheWay(entry.Name)) {
-      return "the file of " + MemberText(*in_the_way, entries_) +
-             " stands where a folder is needed" + Code(kNoFolder);
-    }
-    const std::optional<std::size_t> earlier = files.Replaced(entry.Name);
-    bool replaces_file = false;
-    if (!earlier && folder_) {
-      const std::string trouble = CreationTrouble(PathIn(*folder_, entry.Name), replaces_file);
-      if (!trouble.empty()) return trouble;
-    }
-    if (earlier) {
-      ++tally_.replaced;
-      detail = ", replacing the file of " + MemberText(*earlier, entries_);
-    } else if (replaces_file) {
-      detail = ", replacing the file there";
-    }
-    files.Add(entry.Name, index);
-    return std::string();
-  }
-
-  const OpenedArchive& archive_;
   const archive::EntryList& entries_;
-  const std::optional<std::string> folder_;
-  Tally tally_;
+  bool json_;
 };
+
+struct Tally {
+  std::size_t written = 0;
+  std::size_t skipped = 0;
+  std::size_t replaced = 0;
+  std::size_t outside = 0;
+  std::optional<std::size_t> stop;
+  bool Whole(std::size_t members) const {
+    return written == members && replaced == 0 && outside == 0;
+  }
+};
+
+std::string StopReason(const archive::TZRQEntry& entry, const MemberForecast& forecast,
+                       const Report& report) {
+  if (forecast.code == support::kReadPastEnd) {
+    return "its data is cut short: " + std::to_string(entry.Size - forecast.there) + " of " +
+           Bytes(entry.Size) + " missing, its file keeps " + Bytes(forecast.kept);
+  }
+  if (forecast.member) {
+    return "the file of " + report.Member(*forecast.member) + " stands where a folder is needed";
+  }
+  if (forecast.code == platform::kSharingViolation) {
+    return "it is the archive itself, which stays open";
+  }
+  if (forecast.code == platform::kAccessDenied && EndsInNoFile(entry.Name))
+    return "the name ends in a separator or a '.' part, so no file has it";
+  if (forecast.found == platform::Found::kFolder) return "a folder of this name is in the way";
+  if (forecast.found == platform::Found::kOther) {
+    return "a file of this name that is not plain is in the way";
+  }
+  return FailureText(forecast.code);
+}
+
+std::string WriteReason(const archive::TZRQEntry& entry, const MemberForecast& forecast,
+                        const Report& report) {
+  std::string reason = Bytes(entry.Size);
+  if (forecast.to_standard_output) reason.append(" to standard output");
+  if (forecast.member) reason.append(", replacing the file of " + report.Member(*forecast.member));
+  if (forecast.replaces_file_there) reason.append(", replacing the file there");
+  if (forecast.outside) reason.append(", through a link that leads outside the folder");
+  return reason;
+}
+
+Tally Here(const archive::EntryList& entries, const std::vector<MemberForecast>& forecasts,
+           Report& report) {
+  Tally tally;
+  const System& system = archive::ThisSystem();
+  for (std::size_t i = 0; i < entries.Count(); ++i) {
+    const MemberForecast& forecast = forecasts[i];
+    const archive::TZRQEntry& entry = entries[i];
+    switch (forecast.action) {
+      case MemberForecast::kNotReached:
+        return tally;
+      case MemberForecast::kSkip:
+        ++tally.skipped;
+        report.Add({"skip", std::string(entry.Name), SkipReason(entry.Name, system)});
+        break;
+      case MemberForecast::kStop:
+        tally.stop = i;
+        report.Add(
+            {"stop", std::string(entry.Name), StopReason(entry, forecast, report), forecast.code});
+        return tally;
+      case MemberForecast::kWrite:
+        ++tally.written;
+        if (forecast.member) ++tally.replaced;
+        if (forecast.outside) ++tally.outside;
+        report.Add({"write", std::string(entry.Name), WriteReason(entry, forecast, report)});
+        break;
+    }
+  }
+  return tally;
+}
+
+// What the other system's name rules change, member by member, whatever the folder.
+void Elsewhere(const archive::EntryList& entries, const System& there, Report& report) {
+  const System& here = archive::ThisSystem();
+  FilesWritten files_there(there), files_here(here);
+  files_there.Reserve(entries.Count());
+  files_here.Reserve(entries.Count());
+  for (std::size_t i = 0; i < entries.Count(); ++i) {
+    const std::string name(entries[i].Name);
+    const std::string reason = SkipReason(name, there);
+    const bool skipped_here = !SkipReason(name, here).empty();
+    if (!reason.empty()) {
+      if (!skipped_here) report.Add({"skip", name, reason, 0, there.name});
+      continue;
+    }
+    if (skipped_here) report.Add({"write", name, Bytes(entries[i].Size), 0, there.name});
+    if (name.empty()) continue;
+    constexpr std::size_t kNone = SIZE_MAX;
+    const std::size_t earlier_there = files_there.Replaced(entries[i].Name).value_or(kNone);
+    const std::size_t earlier_here =
+        skipped_here ? kNone : files_here.Replaced(entries[i].Name).value_or(kNone);
+    if (earlier_there != kNone && entries[earlier_there].Name != entries[i].Name &&
+        earlier_there != earlier_here) {
+      report.Add({"write", name,
+                  "replacing the file of " + report.Member(earlier_there) + ", the same name to " +
+                      there.name,
+                  0, there.name});
+    } else if (earlier_here != kNone && earlier_here != earlier_there) {
+      report.Add({"write", name,
+                  Bytes(entries[i].Size) + ", a file of its own, not the file of " +
+                      report.Member(earlier_here),
+                  0, there.name});
+    }
+    files_there.Add(entries[i].Name, i);
+    if (!skipped_here) files_here.Add(entries[i].Name, i);
+  }
+}
+
+void Summary(const Tally& tally, bool json, int status) {
+  if (json) {
+    Out("{\"summary\":{\"written\":" + std::to_string(tally.written) + ",\"skipped\":" +
+        std::to_string(tally.skipped) + ",\"replaced\":" + std::to_string(tally.replaced) +
+        ",\"outside\":" + std::to_string(tally.outside) +
+        ",\"stop\":" + (tally.stop ? std::to_string(*tally.stop + 1) : std::string("null")) +
+        ",\"status\":" + std::to_string(status) + "}}\n");
+    return;
+  }
+  Out("summary: " + std::to_string(tally.written) + " written, " + std::to_string(tally.skipped) +
+      " skipped, " + std::to_string(tally.replaced) + " replaced by a later member" +
+      (tally.outside ? ", " + std::to_string(tally.outside) + " through a link leading outside"
+                     : std::string()) +
+      (tally.stop ? ", the run stops at member " + std::to_string(*tally.stop + 1) : "") + "\n");
+}
 
 }  // namespace
 
 int Check(const Args& args) {
   Options options;
-  if (!ParseOptions("check", args, {"--here"}, 1, 2, options)) return kTrouble;
+  if (!ParseOptions("check", args, {"--here", "--json"}, 1, 2, options)) return kTrouble;
   std::optional<std::string> folder;
   if (options.operands.size() == 2) folder = options.operands[1];
   if (options.Has("--here")) {
@@ -196,19 +221,32 @@ int Check(const Args& args) {
     }
     folder = std::string();
   }
-  OpenedArchive archive;
-  if (!archive.Open(options.operands[0])) return kTrouble;
-  if (archive.DirectoryCutAt()) {
-    Out("stop: " + DirectoryCutText(archive) + "; nothing is written\n");
+  OpenedArchive opened;
+  if (!opened.Open(options.operands[0])) return kTrouble;
+  const bool json = options.Has("--json");
+  if (opened.DirectoryCutAt()) {
+    if (json) {
+      Out("{\"summary\":{\"cut\":" + std::to_string(*opened.DirectoryCutAt()) +
+          ",\"status\":1}}\n");
+    } else {
+      Out("stop: " + DirectoryCutText(opened) + "; nothing is written\n");
+    }
     return kProblem;
   }
-  RunForecast forecast(archive, folder);
-  const bool whole = forecast.Here();
-  for (const System& system : kSystems) {
-    if (&system != &ThisSystem()) forecast.Elsewhere(system);
+  std::vector<MemberForecast> forecasts;
+  const platform::Code code = archive::ForecastRun(opened.Archive(), folder, forecasts);
+  if (code != platform::kSuccess) {
+    Problem(*folder, FailureText(code));
+    return kTrouble;
   }
-  forecast.Summary();
-  return whole ? kSuccess : kProblem;
+  Report report(opened.Entries(), json);
+  const Tally tally = Here(opened.Entries(), forecasts, report);
+  for (const System& system : archive::kSystems) {
+    if (&system != &archive::ThisSystem()) Elsewhere(opened.Entries(), system, report);
+  }
+  const int status = tally.Whole(opened.Entries().Count()) ? kSuccess : kProblem;
+  Summary(tally, json, status);
+  return status;
 }
 
 }  // namespace zrq

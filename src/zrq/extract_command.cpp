@@ -74,10 +74,10 @@ bool Root(const std::string& folder, std::string& root) {
   return true;
 }
 
-int WriteMembers(const Request& request, const OpenedArchive& opened, const std::string& root,
+int WriteMembers(const Request& request, OpenedArchive& opened, const std::string& root,
                  const Plan& plan) {
   const archive::EntryList& entries = opened.Entries();
-  MemberWriter writer(root, request.existing);
+  MemberWriter writer(opened.Archive(), root, request.existing);
   Progress progress(request.quiet, plan.members, plan.bytes);
   bool refused = plan.refused;
   for (std::size_t i = 0; i < entries.Count(); ++i) {

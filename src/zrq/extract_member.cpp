@@ -1,9 +1,6 @@
 #include "zrq/extract_member.h"
 
-#include <algorithm>
-
-#include "archive/archive_slot.h"
-#include "archive/member_copy.h"
+#include "archive/archive.h"
 #include "support/in_out_error.h"
 #include "support/output_file.h"
 #include "zrq/console.h"
@@ -12,10 +9,6 @@
 
 namespace zrq {
 namespace {
-
-constexpr std::size_t kBufferSize = 256 * 1024;
-// The system copies in pieces of this size, from a block's size on.
-constexpr std::uint64_t kCopyPiece = 64 << 20;
 
 MemberWriter::Outcome Tell(std::string_view name, const std::string& why,
                            MemberWriter::Outcome outcome) {
@@ -35,9 +28,9 @@ bool IsFile(const std::string& path, const platform::FileIdentity& identity) {
 
 }  // namespace
 
-MemberWriter::MemberWriter(std::string root, Existing existing)
-    : root_(std::move(root)), existing_(existing), buffer_(kBufferSize, '\0') {
-  platform::Identify(archive::ArchiveFile.Handle(), archive_);
+MemberWriter::MemberWriter(archive::Archive& archive, std::string root, Existing existing)
+    : archive_(archive), root_(std::move(root)), existing_(existing) {
+  platform::Identify(archive.Handle(), archive_identity_);
 }
 
 MemberWriter::Outcome MemberWriter::Write(const archive::TZRQEntry& entry, Progress& progress) {
@@ -79,7 +72,7 @@ MemberWriter::Outcome MemberWriter::Open(std::string_view name, platform::File& 
   if (kind != platform::PathKind::kFile) {
     return Tell(name, "something other than a file is there, not written", kRefused);
   }
-  if (IsFile(path_, archive_))
+  if (IsFile(path_, archive_identity_))
     return Tell(name, "the archive itself is there, not written", kRefused);
   // A new file, not the old one truncated: a hard link to the old one keeps its bytes.
   code = platform::Remove(path_);
@@ -89,24 +82,7 @@ MemberWriter::Outcome MemberWriter::Open(std::string_view name, platform::File& 
 
 void MemberWriter::CopyData(const archive::TZRQEntry& entry, platform::File file,
                             Progress& progress) {
-  support::InputFile& from = archive::ArchiveFile;
-  from.Seek(entry.Offset);
-  std::uint64_t left = entry.Size;
-  // In pieces, so that the progress line moves on within a large member.
-  while (left >= archive::kCopyBlockSize) {
-    const std::uint64_t copied = from.CopyTo(file, std::min<std::uint64_t>(left, kCopyPiece));
-    if (copied == 0) break;
-    left -= copied;
-    progress.AddBytes(copied);
-  }
-  while (left > 0) {
-    const std::size_t piece =
-        static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer_.size()));
-    from.ReadExact(buffer_.data(), piece);
-    support::Check(support::WriteAllOrDiskFull(file, buffer_.data(), piece));
-    left -= piece;
-    progress.AddBytes(piece);
-  }
+  archive_.CopyMember(entry, file, true, &progress);
 }
 
 }  // namespace zrq

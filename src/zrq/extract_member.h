@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "archive/entry_list.h"
+#include "archive/archive.h"
 #include "platform/platform.h"
 #include "zrq/extract_plan.h"
 #include "zrq/progress.h"
@@ -13,7 +13,7 @@ namespace zrq {
 class MemberWriter {
  public:
   // `root`: the folder's prefix ("" or ending in '/').
-  MemberWriter(std::string root, Existing existing);
+  MemberWriter(archive::Archive& archive, std::string root, Existing existing);
 
   enum Outcome { kWritten, kLeft, kRefused, kCutShort, kFailed };
   // Writes the member from the open archive. kRefused: told, and the run goes on; kCutShort
@@ -27,12 +27,12 @@ class MemberWriter {
   // Failures are raised.
   void CopyData(const archive::TZRQEntry& entry, platform::File file, Progress& progress);
 
+  archive::Archive& archive_;
   std::string root_;
   Existing existing_;
-  platform::FileIdentity archive_;
+  platform::FileIdentity archive_identity_;
   std::string path_;
   std::string made_;  // the folder last made or checked
-  std::string buffer_;
 };
 
 }  // namespace zrq

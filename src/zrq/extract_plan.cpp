@@ -4,12 +4,19 @@
 #include <functional>
 #include <numeric>
 
+#include "archive/names.h"
 #include "platform/platform.h"
 #include "zrq/console.h"
 #include "zrq/extract_paths.h"
-#include "zrq/name_rules.h"
 
 namespace zrq {
+
+using archive::FileKey;
+using archive::kSystems;
+using archive::SkipReason;
+using archive::System;
+using archive::ThisSystem;
+using archive::UnnameableReason;
 namespace {
 
 // Names compared as paths: '\' and '/' alike.

@@ -7,9 +7,16 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "zrq/name_rules.h"
+#include "archive/names.h"
 
 namespace zrq {
+
+using archive::FileKey;
+using archive::kSystems;
+using archive::SkipReason;
+using archive::System;
+using archive::ThisSystem;
+using archive::UnnameableReason;
 
 class FilesWritten {
  public:

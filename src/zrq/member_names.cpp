@@ -1,8 +1,15 @@
 #include "zrq/member_names.h"
 
-#include "zrq/name_rules.h"
+#include "archive/names.h"
 
 namespace zrq {
+
+using archive::FileKey;
+using archive::kSystems;
+using archive::SkipReason;
+using archive::System;
+using archive::ThisSystem;
+using archive::UnnameableReason;
 
 std::string NameRefusal(std::string_view name) {
   if (name.empty()) return "an empty name";

@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "archive/archive.h"
+
 namespace zrq {
 
-class Progress {
+class Progress final : public archive::CopyProgress {
  public:
   // `bytes` 0: the total is not known.
   Progress(bool quiet, std::uint64_t members, std::uint64_t bytes);
@@ -19,6 +21,7 @@ class Progress {
 
   // Counts bytes of the member at hand, and then the member itself.
   void AddBytes(std::uint64_t bytes);
+  void Copied(std::uint64_t bytes) override { AddBytes(bytes); }
   void AddMember();
 
  private:

@@ -12,10 +12,13 @@ TEST(ZrqCheck, JudgesNamesAsWindowsDoes) {
   const process::Result run = folder.Zrq({"check", "a.zrq"});
   const std::string device =
       ": a part that Windows reads as a device, a stream or a folder of dots";
-  EXPECT_EQ(run.out, Lines({"skip CON" + device, "skip ab:c" + device, "write A.txt: 1 byte",
-                            "write a.txt: 1 byte, replacing the file of member 3 (A.txt)",
-                            "on POSIX, write CON: 1 byte", "on POSIX, write ab:c: 1 byte",
-                            "summary: 2 written, 2 skipped, 1 replaced by a later member"}));
+  EXPECT_EQ(
+      run.out,
+      Lines({"skip CON" + device, "skip ab:c" + device, "write A.txt: 1 byte",
+             "write a.txt: 1 byte, replacing the file of member 3 (A.txt)",
+             "on POSIX, write CON: 1 byte", "on POSIX, write ab:c: 1 byte",
+             "on POSIX, write a.txt: 1 byte, a file of its own, not the file of member 3 (A.txt)",
+             "summary: 2 written, 2 skipped, 1 replaced by a later member"}));
   EXPECT_EQ(run.status, 1);
 }
 

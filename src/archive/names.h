@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace zrq {
+namespace archive {
 
 struct System {
   const char* name;
@@ -35,4 +35,4 @@ std::string UnnameableReason(std::string_view name, const System& system);
 // and spaces that end a part.
 std::string_view FileKey(std::string_view name, const System& system, std::string& scratch);
 
-}  // namespace zrq
+}  // namespace archive

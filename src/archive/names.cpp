@@ -1,4 +1,4 @@
-#include "zrq/name_rules.h"
+#include "archive/names.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "platform/platform.h"
 #include "platform/windows_names.h"
 
-namespace zrq {
+namespace archive {
 namespace {
 
 bool TakesAnyPart(std::string_view) {
@@ -18,9 +18,9 @@ bool WindowsTakes(std::string_view part) {
   return platform::WindowsTakesPart(part, platform::NamesDeviceInSomeCodePage);
 }
 
-archive::NameCheck Judge(std::string_view name, const System& system) {
-  return &system == &ThisSystem() ? archive::CheckMemberName(name)
-                                  : archive::CheckMemberName(name, system.takes_part);
+NameCheck Judge(std::string_view name, const System& system) {
+  return &system == &ThisSystem() ? CheckMemberName(name)
+                                  : CheckMemberName(name, system.takes_part);
 }
 
 char Upper(char c) {
@@ -42,15 +42,15 @@ const System& ThisSystem() {
 
 std::string SkipReason(std::string_view name, const System& system) {
   switch (Judge(name, system)) {
-    case archive::NameCheck::kWritable:
+    case NameCheck::kWritable:
       return std::string();
-    case archive::NameCheck::kTooLong:
+    case NameCheck::kTooLong:
       return "the name is too long (" + std::to_string(name.size()) + " bytes, at most " +
              std::to_string(platform::kMaxPath) + ")";
-    case archive::NameCheck::kUnsafe:
+    case NameCheck::kUnsafe:
       break;
   }
-  if (archive::CheckMemberName(name, TakesAnyPart) == archive::NameCheck::kUnsafe) {
+  if (CheckMemberName(name, TakesAnyPart) == NameCheck::kUnsafe) {
     return "outside the folder";
   }
   return std::string("a part that ") + system.name +
@@ -91,4 +91,4 @@ std::string_view FileKey(std::string_view name, const System& system, std::strin
   return scratch;
 }
 
-}  // namespace zrq
+}  // namespace archive

@@ -1,0 +1,30 @@
+#include "archive/archive.h"
+
+#include <cstring>
+
+#include "archive/format.h"
+#include "archive/little_endian.h"
+
+namespace archive {
+
+platform::Code Archive::Open(const std::string& path) {
+  entries_.Clear();
+  size_.reset();
+  return file_.Open(path);
+}
+
+bool Archive::CheckHeader() {
+  unsigned char bytes[8] = {};
+  const std::size_t count = file_.ReadCounted(bytes, sizeof bytes);
+  std::memcpy(header_.Magic, bytes, sizeof header_.Magic);
+  header_.DirSize = LittleEndian32(bytes + 4);
+  data_start_ = header_.DirSize + kHeaderSize;
+  return count == sizeof bytes && std::memcmp(header_.Magic, kSignature, sizeof kSignature) == 0;
+}
+
+std::optional<std::uint64_t> Archive::Size() {
+  if (!size_) size_ = file_.Size();
+  return *size_;
+}
+
+}  // namespace archive

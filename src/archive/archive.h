@@ -1,0 +1,87 @@
+// One open archive: its file, its header, its directory, and the copy of a member's data.
+// Both programs hold archives as values of this type; none is shared between them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "archive/entry_list.h"
+#include "platform/platform.h"
+#include "support/input_file.h"
+
+namespace archive {
+
+struct TZRQHeader {
+  char Magic[4];
+  std::uint32_t DirSize;
+};
+
+constexpr std::uint32_t kCopyBlockSize = 32768;
+
+// Told how much of a member has been copied, as the copy goes on.
+class CopyProgress {
+ public:
+  virtual void Copied(std::uint64_t bytes) = 0;
+
+ protected:
+  ~CopyProgress() = default;
+};
+
+class Archive {
+ public:
+  Archive() = default;
+  Archive(const Archive&) = delete;
+  Archive& operator=(const Archive&) = delete;
+
+  // Opens the file read-only, denying writers: the platform's code, or kPathTooLong.
+  platform::Code Open(const std::string& path);
+  bool IsOpen() const { return file_.IsOpen(); }
+  platform::File Handle() const { return file_.Handle(); }
+  // A refused close is raised.
+  void Close() { file_.Close(); }
+
+  // Reads the 8-byte header; true when all of it is there and it carries the signature.
+  bool CheckHeader();
+  const TZRQHeader& Header() const { return header_; }
+  // DirSize + 8, modulo 2^32: where the directory ends and the first member's data begins.
+  std::uint32_t DataStart() const { return data_start_; }
+
+  // Reads the whole directory, which stands right after the header, giving each entry its
+  // absolute data offset. The end of the file inside an entry raises kReadPastEnd; the
+  // entries before it stay read.
+  void ReadDirectory();
+  const EntryList& Entries() const { return entries_; }
+  // Where the entry after the last one read begins.
+  std::uint64_t EndOfEntries() const;
+
+  // Moves to `offset`; a seek to where the archive stands already costs nothing.
+  void Seek(std::uint32_t offset) { file_.Seek(offset); }
+
+  // The file's length; none when the platform can't tell. Asked once.
+  std::optional<std::uint64_t> Size();
+
+  // Copies the member's `Size` bytes, from its `Offset`, to `to`: through one buffer in blocks
+  // counted from the member's start, each written only once read whole, and first inside the
+  // platform, when `in_platform`, as much as those blocks would write before the end of the
+  // archive. A read that meets the end raises kReadPastEnd, a write that makes no progress
+  // kDiskFull.
+  void CopyMember(const TZRQEntry& entry, platform::File to, bool in_platform,
+                  CopyProgress* progress = nullptr);
+
+ private:
+  support::InputFile file_;
+  TZRQHeader header_ = {};
+  std::uint32_t data_start_ = 0;
+  EntryList entries_;
+  std::optional<std::optional<std::uint64_t>> size_;
+  char buffer_[kCopyBlockSize];
+};
+
+// How much of the member's data an archive of `archive_size` bytes holds.
+std::uint64_t DataThere(const TZRQEntry& entry, std::uint64_t archive_size);
+// How much of it the copy writes before it meets the end of the archive: all of it, or
+// the whole blocks before the short one.
+std::uint64_t CopyWrites(const TZRQEntry& entry, std::uint64_t archive_size);
+
+}  // namespace archive

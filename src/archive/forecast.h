@@ -1,0 +1,44 @@
+// What a run of unzrq would do with an archive, found by the run's own steps through a
+// file layer that only looks: nothing is created, nothing is written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "archive/archive.h"
+#include "archive/member_name.h"
+#include "platform/platform.h"
+
+namespace archive {
+
+struct MemberForecast {
+  enum Action : std::uint8_t { kNotReached, kWrite, kSkip, kStop };
+  Action action = kNotReached;
+  NameCheck skip = NameCheck::kWritable;  // kSkip: why
+  // kStop: the code the run ends with, and what stands at the name.
+  platform::Code code = platform::kSuccess;
+  platform::Found found = platform::Found::kNothing;
+  // The earlier member whose file this one replaces (kWrite), or that stands where a
+  // folder is needed (kStop, with `missing` its name).
+  std::optional<std::size_t> member;
+  // kStop: the folder on the way that is missing.
+  std::string missing;
+  bool replaces_file_there = false;
+  bool to_standard_output = false;
+  // A link on the way, or the member's name itself as a link, leads out of the folder.
+  bool outside = false;
+  // kStop for data cut short: how much of it the archive holds, and what its file keeps.
+  std::uint64_t there = 0;
+  std::uint64_t kept = 0;
+};
+
+// Follows the run through the archive, whose directory has been read: in `folder` where
+// given (empty: the current folder), else in an empty folder. One forecast per member;
+// those after the stop are not reached. Where the folder cannot be looked at, its code.
+platform::Code ForecastRun(Archive& archive, const std::optional<std::string>& folder,
+                           std::vector<MemberForecast>& forecasts);
+
+}  // namespace archive
