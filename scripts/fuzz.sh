@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer target with clang and runs it: first every regression input kept in
-# fuzz/regressions/ (an input that once failed goes there, named for what it broke), then
-# fresh inputs for the given number of seconds (default 60), starting from fuzz/corpus/.
-# Fails on a crash, a leak, a hang or a broken invariant; what failed lands in
-# build-fuzz/artifacts/.
+# Builds the libFuzzer targets with clang and runs them side by side, each for the given
+# number of seconds (default 60): extract_fuzzer unpacks generated archives, round_trip_fuzzer
+# writes archives and reads them back. Each first runs every regression input kept for it
+# (an input that once failed goes there, named for what it broke: fuzz/regressions/ for the
+# first, fuzz/round-trip-regressions/ for the second), then fresh inputs, starting from
+# fuzz/corpus/ and fuzz/round-trip-corpus/.
+# Fails on a crash, a leak, a hang or a broken invariant in either; what failed lands in
+# build-fuzz/artifacts/NAME/, and all a fuzzer said in build-fuzz/NAME.log.
 # Usage: scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -11,16 +14,41 @@ seconds="${1:-60}"
 build="$root/build-fuzz"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DUNZRQ_FUZZ=ON -DUNZRQ_WERROR=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target extract_fuzzer
-fuzzer="$build/fuzz/extract_fuzzer"
-# The fuzzer works in scratch folders of its own, so every path it is given is absolute.
+cmake --build "$build" --target extract_fuzzer round_trip_fuzzer
 rm -rf "$build/artifacts" "$build/corpus"
-mkdir -p "$build/artifacts" "$build/corpus"
-options=(-timeout=10 -rss_limit_mb=2048 -artifact_prefix="$build/artifacts/")
 shopt -s nullglob
-regressions=("$root"/fuzz/regressions/*)
-if [ ${#regressions[@]} -gt 0 ]; then
-  "$fuzzer" "${options[@]}" "${regressions[@]}"
-fi
-"$fuzzer" "${options[@]}" -max_total_time="$seconds" -print_final_stats=1 \
-  "$build/corpus" "$root/fuzz/corpus"
+
+# One fuzzer's run: NAME SEED_FOLDER REGRESSION_FOLDER. The fuzzers work in scratch folders
+# of their own, so every path they are given is absolute.
+run() {
+  local fuzzer="$build/fuzz/$1" artifacts="$build/artifacts/$1" corpus="$build/corpus/$1"
+  mkdir -p "$artifacts" "$corpus"
+  local options=(-timeout=10 -rss_limit_mb=2048 -artifact_prefix="$artifacts/")
+  local regressions=("$3"/*)
+  if [ ${#regressions[@]} -gt 0 ]; then
+    "$fuzzer" "${options[@]}" "${regressions[@]}"
+  fi
+  "$fuzzer" "${options[@]}" -max_total_time="$seconds" -print_final_stats=1 "$corpus" "$2"
+}
+
+run extract_fuzzer "$root/fuzz/corpus" "$root/fuzz/regressions" >"$build/extract_fuzzer.log" 2>&1 &
+extract=$!
+run round_trip_fuzzer "$root/fuzz/round-trip-corpus" "$root/fuzz/round-trip-regressions" \
+  >"$build/round_trip_fuzzer.log" 2>&1 &
+round_trip=$!
+
+# Waits for one fuzzer, NAME PID; shows its final figures, or the end of its log when it failed.
+finish() {
+  if wait "$2"; then
+    echo "== $1: passed"
+    grep -a '^stat::\|^Done ' "$build/$1.log" || true
+    return 0
+  fi
+  echo "== $1: FAILED; the end of $build/$1.log:"
+  tail -n 60 "$build/$1.log"
+  return 1
+}
+status=0
+finish extract_fuzzer "$extract" || status=1
+finish round_trip_fuzzer "$round_trip" || status=1
+exit "$status"
