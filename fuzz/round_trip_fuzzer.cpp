@@ -19,10 +19,8 @@
 #include <system_error>
 #include <vector>
 
-#include "archive/archive_slot.h"
-#include "archive/directory.h"
+#include "archive/archive.h"
 #include "archive/format.h"
-#include "archive/member_copy.h"
 #include "archive/member_name.h"
 #include "archive/writer.h"
 #include "support/in_out_error.h"
@@ -148,21 +146,20 @@ std::uint64_t SizeOf(platform::File file) {
 // copies each member's data in turn onto the end of `sink`.
 ReadBack Read(platform::File sink, bool in_platform) {
   ReadBack back;
-  support::Check(archive::TryOpenArchive(archive_path));
-  back.is_archive = archive::CheckHeader();
-  back.directory_size = archive::Header.DirSize;
-  archive::EntryList entries;
-  archive::ReadDirectory(entries);
-  back.directory_end = archive::ArchiveFile.Position();
-  back.archive_size = archive::ArchiveFile.Size().value();
-  char buffer[archive::kCopyBlockSize];
+  archive::Archive zrq;
+  support::Check(zrq.Open(archive_path));
+  back.is_archive = zrq.CheckHeader();
+  back.directory_size = zrq.Header().DirSize;
+  zrq.ReadDirectory();
+  back.directory_end = zrq.EndOfEntries();
+  back.archive_size = zrq.Size().value();
+  const archive::EntryList& entries = zrq.Entries();
   for (std::size_t i = 0; i < entries.Count(); ++i) {
     const archive::TZRQEntry& entry = entries[i];
-    archive::ArchiveFile.Seek(entry.Offset);
-    archive::CopyMemberData(entry, back.archive_size, sink, in_platform, buffer);
+    zrq.CopyMember(entry, sink, in_platform);
     back.entries.push_back({std::string(entry.Name), entry.Offset, entry.Size, SizeOf(sink)});
   }
-  archive::ArchiveFile.Close();
+  zrq.Close();
   return back;
 }
 
