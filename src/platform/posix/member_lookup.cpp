@@ -32,6 +32,15 @@ bool Resolve(const std::string& path, std::string& real) {
   return true;
 }
 
+// The same for a folder: a file there fails as a path through it would, with ENOTDIR.
+bool ResolveFolder(const std::string& path, std::string& real) {
+  struct stat status;
+  if (!Resolve(path, real) || stat(real.c_str(), &status) != 0) return false;
+  if (S_ISDIR(status.st_mode)) return true;
+  errno = ENOTDIR;
+  return false;
+}
+
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -176,7 +185,7 @@ void MemberLookUp::Find(std::string_view name, MemberLookup& lookup) const {
       in_root ? (state_->root.empty() ? "." : state_->root) : full.substr(0, slash);
   const std::string part = slash == std::string::npos ? full : full.substr(slash + 1);
   std::string real;
-  if (!Resolve(folder, real)) {
+  if (!ResolveFolder(folder, real)) {
     lookup.code = FromErrno(errno, true);
     state_->FindMissing(full.substr(0, slash == std::string::npos ? 0 : slash), lookup);
     return;
