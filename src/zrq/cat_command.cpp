@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "archive/archive.h"
+#include "archive/names.h"
 #include "platform/platform.h"
 #include "support/in_out_error.h"
 #include "zrq/archive_reading.h"
@@ -17,11 +18,19 @@
 namespace zrq {
 namespace {
 
-// Each name's last member: the one whose bytes a run of unzrq leaves in the file.
-std::unordered_map<std::string_view, std::size_t> LastOfEachName(
-    const archive::EntryList& entries) {
-  std::unordered_map<std::string_view, std::size_t> last;
-  for (std::size_t i = 0; i < entries.Count(); ++i) last.insert_or_assign(entries[i].Name, i);
+std::string_view FileKey(std::string_view name, std::string& scratch) {
+  return archive::FileKey(name, archive::ThisSystem(), scratch);
+}
+
+
+// The last member to reach each file, by the name the files go by here: the one whose
+// bytes a run of unzrq leaves in it.
+std::unordered_map<std::string, std::size_t> LastOfEachFile(const archive::EntryList& entries) {
+  std::unordered_map<std::string, std::size_t> last;
+  std::string scratch;
+  for (std::size_t i = 0; i < entries.Count(); ++i) {
+    last.insert_or_assign(std::string(FileKey(entries[i].Name, scratch)), i);
+  }
   return last;
 }
 
@@ -54,10 +63,11 @@ int Cat(const Args& args) {
     Problem("standard output", FailureText(support::kNoStandardOutput));
     return kTrouble;
   }
-  const auto last = LastOfEachName(archive.Entries());
+  const auto last = LastOfEachFile(archive.Entries());
+  std::string scratch;
   for (std::size_t i = 1; i < options.operands.size(); ++i) {
     const std::string& name = options.operands[i];
-    const auto found = last.find(name);
+    const auto found = last.find(std::string(FileKey(name, scratch)));
     if (found == last.end()) {
       Problem(name, "not in " + Shown(archive.Path()));
       status = kProblem;

@@ -50,6 +50,28 @@ TEST(ZrqCat, WritesTheNamedMembersInTheOrderGiven) {
   }
 }
 
+// Of the members whose names reach one file, the last, as unzrq leaves it there.
+TEST(ZrqCat, NamesThatReachOneFileGiveTheLast) {
+  const struct {
+    const char* name;
+    std::vector<Member> members;
+    std::string asked;
+  } rows[] = {
+      {"Backslash", {{"a/b", "first"}, {"a\\b", "last"}}, "a/b"},
+      {"DoubleSlash", {{"a//b", "first"}, {"a/b", "last"}}, "a//b"},
+      {"DotPart", {{"s/x", "first"}, {"s/./x", "last"}}, "s/x"},
+      {"DotSlash", {{"c", "first"}, {"./c", "last"}}, "c"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    WorkFolder folder;
+    folder.Put("a.zrq", Build(row.members));
+    const process::Result run = folder.Zrq({"cat", "a.zrq", row.asked});
+    EXPECT_EQ(run.out, "last");
+    EXPECT_EQ(run.status, 0) << run.err;
+  }
+}
+
 TEST(ZrqCat, GivesTheBytesUnzrqWrites) {
   const std::string archive =
       Build({{"p", "1"}, {"q", Pattern(100000)}, {"r", ""}}, {.dir_size = 12});
