@@ -13,6 +13,12 @@ platform::Code Archive::Open(const std::string& path) {
   return file_.Open(path);
 }
 
+void Archive::Adopt(platform::File file, bool stream) {
+  entries_.Clear();
+  size_.reset();
+  file_.Adopt(file, stream);
+}
+
 bool Archive::CheckHeader() {
   unsigned char bytes[8] = {};
   const std::size_t count = file_.ReadCounted(bytes, sizeof bytes);
@@ -20,6 +26,12 @@ bool Archive::CheckHeader() {
   header_.DirSize = LittleEndian32(bytes + 4);
   data_start_ = header_.DirSize + kHeaderSize;
   return count == sizeof bytes && std::memcmp(header_.Magic, kSignature, sizeof kSignature) == 0;
+}
+
+void Archive::ReadToEnd() {
+  while (file_.ReadCounted(buffer_, sizeof buffer_) != 0) {
+  }
+  size_ = file_.Position();
 }
 
 std::optional<std::uint64_t> Archive::Size() {

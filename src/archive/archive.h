@@ -36,7 +36,13 @@ class Archive {
 
   // Opens the file read-only, denying writers: the platform's code, or kPathTooLong.
   platform::Code Open(const std::string& path);
+  // Takes an open file, or a stream that is read once through: header, directory, then
+  // the members' data in order.
+  void Adopt(platform::File file, bool stream);
   bool IsOpen() const { return file_.IsOpen(); }
+  bool IsStream() const { return file_.IsStream(); }
+  // Where the next byte read comes from.
+  std::uint64_t Position() const { return file_.Position(); }
   platform::File Handle() const { return file_.Handle(); }
   // A refused close is raised.
   void Close() { file_.Close(); }
@@ -58,16 +64,20 @@ class Archive {
   // Moves to `offset`; a seek to where the archive stands already costs nothing.
   void Seek(std::uint32_t offset) { file_.Seek(offset); }
 
+  // Reads a stream through to its end, so that its length is known; nothing after.
+  void ReadToEnd();
+
   // The file's length; none when the platform can't tell. Asked once.
   std::optional<std::uint64_t> Size();
 
   // Copies the member's `Size` bytes, from its `Offset`, to `to`: through one buffer in blocks
   // counted from the member's start, each written only once read whole, and first inside the
   // platform, when `in_platform`, as much as those blocks would write before the end of the
-  // archive. A read that meets the end raises kReadPastEnd, a write that makes no progress
-  // kDiskFull.
-  void CopyMember(const TZRQEntry& entry, platform::File to, bool in_platform,
-                  CopyProgress* progress = nullptr);
+  // archive. A read that meets the end raises kReadPastEnd or, with `keep_short`, writes
+  // what there is and ends; a write that makes no progress raises kDiskFull. Returns the
+  // bytes written.
+  std::uint64_t CopyMember(const TZRQEntry& entry, platform::File to, bool in_platform,
+                           CopyProgress* progress = nullptr, bool keep_short = false);
 
  private:
   support::InputFile file_;

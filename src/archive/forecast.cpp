@@ -164,6 +164,8 @@ class LookingFiles final : public MemberFiles {
 
 platform::Code ForecastRun(Archive& archive, const std::optional<std::string>& folder,
                            std::vector<MemberForecast>& forecasts) {
+  // A stream tells how long it is only at its end.
+  if (archive.IsStream()) archive.ReadToEnd();
   LookingFiles files(archive, folder, forecasts);
   if (files.RootCode() != platform::kSuccess) return files.RootCode();
   try {

@@ -23,8 +23,8 @@ std::uint64_t CopyWrites(const TZRQEntry& entry, std::uint64_t archive_size) {
   return there == entry.Size ? there : there / kCopyBlockSize * kCopyBlockSize;
 }
 
-void Archive::CopyMember(const TZRQEntry& entry, platform::File to, bool in_platform,
-                         CopyProgress* progress) {
+std::uint64_t Archive::CopyMember(const TZRQEntry& entry, platform::File to, bool in_platform,
+                                  CopyProgress* progress, bool keep_short) {
   file_.Seek(entry.Offset);
   // The platform copies what the loop would write; the loop does the rest, and meets the
   // end of the archive or a failing write just as it would have alone.
@@ -43,11 +43,18 @@ void Archive::CopyMember(const TZRQEntry& entry, platform::File to, bool in_plat
   do {
     const std::uint32_t to_block_end = kCopyBlockSize - done % kCopyBlockSize;
     const std::uint32_t piece = std::min(entry.Size - done, to_block_end);
-    file_.ReadExact(buffer_, piece);
-    support::Check(support::WriteAllOrDiskFull(to, buffer_, piece));
-    done += piece;
-    if (progress != nullptr) progress->Copied(piece);
+    std::uint32_t got = piece;
+    if (keep_short) {
+      got = static_cast<std::uint32_t>(file_.ReadCounted(buffer_, piece));
+    } else {
+      file_.ReadExact(buffer_, piece);
+    }
+    support::Check(support::WriteAllOrDiskFull(to, buffer_, got));
+    done += got;
+    if (progress != nullptr) progress->Copied(got);
+    if (got != piece) break;
   } while (done != entry.Size);
+  return done;
 }
 
 }  // namespace archive

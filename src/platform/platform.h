@@ -175,6 +175,12 @@ Code RenameOver(const std::string& from, const std::string& to);
 Code Remove(const std::string& path);
 
 File StandardInput();
+
+// Opens a FIFO, a character device or a socket to be read once through, as its writer
+// expects: waiting for one where none is there yet. kAccessDenied for anything else.
+Code OpenStream(const std::string& path, File& file);
+// Whether the open file can be read from any position: a plain file.
+bool IsSeekable(File file);
 bool StandardErrorIsTerminal();
 
 // While set, an interrupt (Ctrl+C, or a request to terminate) removes the file at `path`

@@ -11,6 +11,8 @@ constexpr platform::Code kReadPastEnd = 100;
 constexpr platform::Code kDiskFull = 101;
 constexpr platform::Code kCloseRefused = 1;
 constexpr platform::Code kNoStandardOutput = 105;
+// A seek back on what is read once through.
+constexpr platform::Code kSeekBack = 131;
 
 class EInOutError {
  public:

@@ -11,10 +11,15 @@ platform::Code InputFile::Open(const std::string& path) {
   platform::File file;
   const platform::Code code = platform::OpenForReading(path, file);
   if (code != platform::kSuccess) return code;
+  Adopt(file, false);
+  return platform::kSuccess;
+}
+
+void InputFile::Adopt(platform::File file, bool stream) {
   file_ = file;
+  stream_ = stream;
   position_ = 0;
   begin_ = end_ = 0;
-  return platform::kSuccess;
 }
 
 std::size_t InputFile::Fill() {
@@ -54,6 +59,8 @@ void InputFile::ReadExactSlow(void* out, std::size_t count) {
 }
 
 std::uint64_t InputFile::CopyTo(platform::File to, std::uint64_t count) {
+  // The system copies from a position of its own, which a stream has not.
+  if (stream_) return 0;
   constexpr std::uint64_t kPiece = std::uint64_t{1} << 30;
   std::uint64_t total = 0;
   while (total < count) {
@@ -72,6 +79,7 @@ std::uint64_t InputFile::CopyTo(platform::File to, std::uint64_t count) {
 }
 
 std::optional<std::uint64_t> InputFile::Size() const {
+  if (stream_) return std::nullopt;
   std::uint64_t size = 0;
   if (platform::Size(file_, size) != platform::kSuccess) return std::nullopt;
   return size;
@@ -80,9 +88,20 @@ std::optional<std::uint64_t> InputFile::Size() const {
 void InputFile::Seek(std::uint32_t offset) {
   // Already there: the buffer still holds what follows.
   if (offset == position_) return;
+  if (stream_) return SkipTo(offset);
   Check(platform::Seek(file_, offset));
   position_ = offset;
   begin_ = end_ = 0;
+}
+
+void InputFile::SkipTo(std::uint32_t offset) {
+  if (offset < position_) Check(kSeekBack);
+  while (position_ < offset) {
+    // Past the end, as a seek on a file: the next read meets it.
+    if (Buffered() == 0 && Fill() == 0) return;
+    const std::uint64_t left = offset - position_;
+    Consume(Buffered() < left ? Buffered() : static_cast<std::size_t>(left));
+  }
 }
 
 void InputFile::Close() {

@@ -27,7 +27,10 @@ class InputFile {
 
   // Opens an existing file read-only, denying writers; the platform's code on failure.
   platform::Code Open(const std::string& path);
+  // Takes an open file; `stream`: one read once through, where a seek can only go forward.
+  void Adopt(platform::File file, bool stream);
   bool IsOpen() const { return file_.IsOpen(); }
+  bool IsStream() const { return stream_; }
   platform::File Handle() const { return file_; }
 
   // Reads up to `count` bytes; fewer only at the end of the file.
@@ -50,9 +53,10 @@ class InputFile {
   // Copies up to `count` bytes from the current position into `to` inside the operating
   // system and returns how many; fewer where it can't, and the rest is then to be read.
   std::uint64_t CopyTo(platform::File to, std::uint64_t count);
-  // The file's length; none when the platform can't tell.
+  // The file's length; none when the platform can't tell, or for a stream.
   std::optional<std::uint64_t> Size() const;
 
+  // On a stream only forward, by reading past what lies between; backwards is kSeekBack.
   void Seek(std::uint32_t offset);
   std::uint64_t Position() const { return position_; }
   void Close();
@@ -64,10 +68,12 @@ class InputFile {
     position_ += count;
   }
   void ReadExactSlow(void* out, std::size_t count);
+  void SkipTo(std::uint32_t offset);
   // Refills the empty buffer; returns how much it holds now.
   std::size_t Fill();
 
   platform::File file_;
+  bool stream_ = false;
   std::uint64_t position_ = 0;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;

@@ -15,9 +15,30 @@ OpenedArchive::~OpenedArchive() {
   }
 }
 
-bool OpenedArchive::Open(const std::string& path) {
-  path_ = path;
+// "-" is standard input; a FIFO, a device or a pipe is read once through as it comes.
+platform::Code OpenedArchive::OpenFile(const std::string& path) {
+  if (path == "-") {
+    const platform::File in = platform::StandardInput();
+    archive_.Adopt(in, !platform::IsSeekable(in));
+    return platform::kSuccess;
+  }
   const platform::Code code = archive_.Open(path);
+  platform::PathKind kind = platform::PathKind::kMissing;
+  if (code != platform::kAccessDenied ||
+      platform::StatusOf(path, true, kind) != platform::kSuccess ||
+      kind != platform::PathKind::kOther) {
+    return code;
+  }
+  platform::File stream;
+  const platform::Code opened = platform::OpenStream(path, stream);
+  if (opened == platform::kSuccess) archive_.Adopt(stream, true);
+  return opened;
+}
+
+bool OpenedArchive::Open(const std::string& name) {
+  path_ = name == "-" ? "standard input" : name;
+  const std::string& path = path_;
+  const platform::Code code = OpenFile(name);
   if (code != platform::kSuccess) {
     Problem(path, FailureText(code));
     return false;
@@ -27,7 +48,6 @@ bool OpenedArchive::Open(const std::string& path) {
       Problem(path, "not a ZRQ archive");
       return false;
     }
-    size_ = archive_.Size().value_or(0);
     archive_.ReadDirectory();
   } catch (const support::EInOutError& error) {
     if (error.Code() != support::kReadPastEnd) {

@@ -17,7 +17,7 @@ class OpenedArchive {
   OpenedArchive& operator=(const OpenedArchive&) = delete;
   ~OpenedArchive();
 
-  // Opens `path`, tests its header and reads its directory. False,
+  // Opens `path` ("-": standard input), tests its header and reads its directory. False,
   // after "zrq: PATH: why" on standard error, when it is not an archive that can be read.
   // A directory cut short by the end of the file is no trouble here: see DirectoryCutAt.
   bool Open(const std::string& path);
@@ -26,16 +26,15 @@ class OpenedArchive {
   const archive::EntryList& Entries() const { return archive_.Entries(); }
   archive::Archive& Archive() { return archive_; }
   const archive::Archive& Archive() const { return archive_; }
-  // The archive's length in bytes.
-  std::uint64_t Size() const { return size_; }
   // Where the directory entry began inside which the file ended; the entries before it
   // are all read.
   std::optional<std::uint64_t> DirectoryCutAt() const { return cut_at_; }
 
  private:
+  platform::Code OpenFile(const std::string& path);
+
   std::string path_;
   archive::Archive archive_;
-  std::uint64_t size_ = 0;
   std::optional<std::uint64_t> cut_at_;
 };
 

@@ -22,7 +22,6 @@ std::string_view FileKey(std::string_view name, std::string& scratch) {
   return archive::FileKey(name, archive::ThisSystem(), scratch);
 }
 
-
 // The last member to reach each file, by the name the files go by here: the one whose
 // bytes a run of unzrq leaves in it.
 std::unordered_map<std::string, std::size_t> LastOfEachFile(const archive::EntryList& entries) {
@@ -37,11 +36,9 @@ std::unordered_map<std::string, std::size_t> LastOfEachFile(const archive::Entry
 // Writes what the archive holds of the member to standard output; false, after telling how
 // much is missing, when that is not all of it.
 bool WriteMember(const archive::TZRQEntry& entry, OpenedArchive& archive, platform::File out) {
-  archive::TZRQEntry part = entry;
-  part.Size = static_cast<std::uint32_t>(archive::DataThere(entry, archive.Size()));
-  archive.Archive().CopyMember(part, out, true);
-  if (part.Size == entry.Size) return true;
-  Problem(entry.Name, "cut short: " + std::to_string(entry.Size - part.Size) + " of " +
+  const std::uint64_t written = archive.Archive().CopyMember(entry, out, true, nullptr, true);
+  if (written == entry.Size) return true;
+  Problem(entry.Name, "cut short: " + std::to_string(entry.Size - written) + " of " +
                           std::to_string(entry.Size) + " bytes missing");
   return false;
 }
@@ -73,8 +70,14 @@ int Cat(const Args& args) {
       status = kProblem;
       continue;
     }
+    const archive::TZRQEntry& entry = archive.Entries()[found->second];
+    if (archive.Archive().IsStream() && entry.Offset < archive.Archive().Position()) {
+      Problem(name, "stored before a member asked for earlier, and " + Shown(archive.Path()) +
+                        " is read once through (ask in archive order)");
+      return kTrouble;
+    }
     try {
-      if (!WriteMember(archive.Entries()[found->second], archive, out)) {
+      if (!WriteMember(entry, archive, out)) {
         status = kProblem;
       }
     } catch (const support::EInOutError& error) {

@@ -78,3 +78,24 @@ Code Close(File file) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+Code OpenStream(const std::string& path, File& file) {
+  const std::wstring wide = win32::WidePath(path);
+  const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return GetLastError();
+  if (GetFileType(handle) == FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    return ERROR_ACCESS_DENIED;
+  }
+  file = win32::FromHandle(handle);
+  return kSuccess;
+}
+
+bool IsSeekable(File file) {
+  return GetFileType(Handle(file)) == FILE_TYPE_DISK;
+}
+
+}  // namespace platform

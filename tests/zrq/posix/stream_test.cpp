@@ -1,0 +1,65 @@
+// Archives read once through, from a pipe on standard input and from a FIFO: the same
+// report as the same bytes in a file, wherever they are cut.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <regex>
+
+#include "work_folder.h"
+
+namespace zrq_test {
+namespace {
+
+const std::vector<Member> kMembers = {{"a", Bytes(70000, 1)}, {"b", "bee"}, {"c", "sea"}};
+
+process::Result Shell(const WorkFolder& folder, const std::string& line) {
+  process::Options options;
+  options.cwd = folder.Path("");
+  return process::Run("/bin/sh", {"-c", line}, options);
+}
+
+TEST(ZrqStream, ReadsAsFromTheFileWhereverItIsCut) {
+  const std::string whole = Build(kMembers);
+  const std::size_t lengths[] = {whole.size(), 5, 12, 30, 26 + 40000, whole.size() - 1};
+  const std::vector<std::string> commands[] = {
+      {"list"}, {"list", "--json"}, {"check"}, {"cat", "@", "b", "c"}, {"cat", "@", "a"}};
+  for (const std::size_t length : lengths) {
+    for (const std::vector<std::string>& command : commands) {
+      SCOPED_TRACE(command[0] + " of " + std::to_string(length) + " bytes");
+      WorkFolder folder;
+      folder.Put("a.zrq", whole.substr(0, length));
+      ASSERT_EQ(mkfifo(folder.Path("fifo").c_str(), 0600), 0);
+      std::string args;
+      for (std::size_t i = 1; i < command.size(); ++i) args += " " + command[i];
+      const auto line = [&](const std::string& archive) {
+        std::string text = std::string(ZRQ_EXE) + " " + command[0];
+        text += command.size() > 1 && command[1] == "@"
+                    ? " " + archive + std::regex_replace(args, std::regex("^ @"), "")
+                    : args + " " + archive;
+        return text;
+      };
+      const process::Result file = Shell(folder, line("a.zrq"));
+      const process::Result piped = Shell(folder, "cat a.zrq | " + line("-"));
+      const process::Result fifo = Shell(folder, "cat a.zrq > fifo & " + line("fifo"));
+      EXPECT_EQ(piped.out, file.out);
+      EXPECT_EQ(fifo.out, file.out);
+      EXPECT_EQ(piped.status, file.status);
+      EXPECT_EQ(fifo.status, file.status);
+      EXPECT_EQ(std::regex_replace(piped.err, std::regex("standard input"), "a.zrq"), file.err);
+      EXPECT_EQ(std::regex_replace(fifo.err, std::regex("fifo"), "a.zrq"), file.err);
+    }
+  }
+}
+
+TEST(ZrqStream, CatCannotGoBack) {
+  WorkFolder folder;
+  folder.Put("a.zrq", Build(kMembers));
+  const process::Result run = Shell(folder, "cat a.zrq | " + std::string(ZRQ_EXE) + " cat - c b");
+  EXPECT_EQ(run.out, "sea");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, Lines({"zrq: b: stored before a member asked for earlier, and standard input "
+                            "is read once through (ask in archive order)"}));
+}
+
+}  // namespace
+}  // namespace zrq_test
