@@ -1,9 +1,10 @@
 #include "archive/forecast.h"
 
+#include <deque>
 #include <functional>
-#include <unordered_map>
 
 #include "archive/extraction.h"
+#include "archive/last_by_key.h"
 #include "archive/names.h"
 #include "support/in_out_error.h"
 
@@ -15,6 +16,7 @@ namespace {
 constexpr platform::Code kNoFolder = 3;
 // What Windows fails with on a name that ends in a separator.
 constexpr platform::Code kInvalidName = 123;
+constexpr std::size_t kNone = SIZE_MAX;
 
 bool IsSeparator(char c) {
   return c == '/' || c == '\\';
@@ -25,14 +27,25 @@ bool IsSeparator(char c) {
 struct FileAt {
   bool exists = false;
   platform::FileIdentity identity;
-  std::string part;
+  std::string_view part;
   bool operator==(const FileAt&) const = default;
 };
 
-struct FileAtHash {
-  std::size_t operator()(const FileAt& at) const {
-    return std::hash<std::string>()(at.part) ^ (at.identity.index * 31 + at.identity.volume) ^
-           (at.exists ? 1 : 0);
+// The files the members reach, by index; one more at the end to look for any file.
+struct FilesAt {
+  std::vector<FileAt> at;
+  std::uint64_t Hash(std::size_t i) const {
+    return std::hash<std::string_view>()(at[i].part) ^
+           (at[i].identity.index * 0x9E3779B97F4A7C15u + at[i].identity.volume);
+  }
+  bool Same(std::size_t i, std::size_t j) const { return at[i] == at[j]; }
+  bool Before(std::size_t i, std::size_t j) const {
+    const FileAt& a = at[i];
+    const FileAt& b = at[j];
+    if (a.exists != b.exists) return a.exists < b.exists;
+    if (a.identity.volume != b.identity.volume) return a.identity.volume < b.identity.volume;
+    if (a.identity.index != b.identity.index) return a.identity.index < b.identity.index;
+    return a.part < b.part;
   }
 };
 
@@ -46,7 +59,7 @@ class LookingFiles final : public MemberFiles {
         forecasts_(forecasts) {
     if (folder) look_up_.emplace(*folder, archive.Handle());
     forecasts_.assign(entries_.Count(), MemberForecast());
-    files_.reserve(entries_.Count());
+    reached_.at.resize(entries_.Count() + 1);
   }
 
   platform::Code RootCode() const { return look_up_ ? look_up_->RootCode() : platform::kSuccess; }
@@ -66,13 +79,12 @@ class LookingFiles final : public MemberFiles {
       forecast.to_standard_output = true;
       return;
     }
-    FileAt at;
+    FileAt& at = reached_.at[index];
     look_up_ ? LookUp(name, forecast, at) : Model(name, forecast, at);
     if (forecast.code != platform::kSuccess) support::Check(forecast.code);
-    const auto [place, added] = files_.try_emplace(at, index);
-    if (!added) {
-      forecast.member = place->second;
-      place->second = index;
+    const std::size_t before = files_.Put(index);
+    if (before != kNone) {
+      forecast.member = static_cast<std::uint32_t>(before);
     } else if (forecast.found == platform::Found::kFile) {
       forecast.replaces_file_there = true;
     }
@@ -94,18 +106,20 @@ class LookingFiles final : public MemberFiles {
   std::size_t Current() const { return current_; }
 
  private:
-  std::string Folded(std::string_view part) const {
-    std::string scratch;
-    return std::string(FileKey(part, system_, scratch));
+  // The part as the system compares names; a view into `part` where that is the same.
+  std::string_view Folded(std::string_view part) {
+    const std::string_view key = FileKey(part, system_, scratch_);
+    return key.data() == scratch_.data() ? kept_.emplace_back(scratch_) : key;
   }
 
   // The created file of an earlier member that stands where a folder is needed.
-  void FileInTheWay(const FileAt& folder, MemberForecast& forecast) const {
-    const auto found = files_.find(folder);
-    if (found != files_.end()) forecast.member = found->second;
+  void FileInTheWay(const FileAt& folder, MemberForecast& forecast) {
+    reached_.at.back() = folder;
+    const std::size_t found = files_.Find(reached_.at.size() - 1);
+    if (found != kNone) forecast.member = static_cast<std::uint32_t>(found);
   }
 
-  void LookUp(std::string_view name, MemberForecast& forecast, FileAt& at) const {
+  void LookUp(std::string_view name, MemberForecast& forecast, FileAt& at) {
     platform::MemberLookup lookup;
     look_up_->Find(name, lookup);
     forecast.code = lookup.code;
@@ -113,34 +127,41 @@ class LookingFiles final : public MemberFiles {
     forecast.outside = lookup.outside;
     at.exists = lookup.found == platform::Found::kFile;
     at.identity = at.exists ? lookup.file : lookup.folder;
-    at.part = at.exists ? std::string() : Folded(lookup.part);
+    // The platform's answer lives only as long as this call: its part is kept.
+    const std::string_view part =
+        at.exists ? std::string_view() : Folded(kept_.emplace_back(lookup.part));
+    at.part = part;
     if (forecast.code == kNoFolder && !lookup.part.empty()) {
-      forecast.missing = lookup.part;
-      FileInTheWay(FileAt{false, lookup.folder, Folded(lookup.part)}, forecast);
+      FileInTheWay(FileAt{false, lookup.folder, part}, forecast);
     }
   }
 
   // The run in an empty folder: only the files it makes itself are there.
-  void Model(std::string_view name, MemberForecast& forecast, FileAt& at) const {
+  void Model(std::string_view name, MemberForecast& forecast, FileAt& at) {
     const bool trailing = IsSeparator(name.back());
     if (system_.loose_names && trailing) {
       forecast.code = kInvalidName;
       return;
     }
     while (!name.empty() && IsSeparator(name.back())) name.remove_suffix(1);
-    const std::size_t last = name.find_last_of("/\\");
+    std::size_t last = name.size();
+    while (last > 0 && !IsSeparator(name[last - 1])) --last;
+    last = last == 0 ? std::string_view::npos : last - 1;
     const std::string_view part = last == std::string_view::npos ? name : name.substr(last + 1);
     // Windows drops "." parts and reads the rest as one name; POSIX needs the folder
     // before the last part.
-    const std::string folder =
-        system_.loose_names ? std::string()
+    const std::string_view folder =
+        system_.loose_names ? std::string_view()
                             : Folded(name.substr(0, last == std::string_view::npos ? 0 : last));
-    const std::string key = system_.loose_names ? Folded(name) : Folded(part);
+    const std::string_view key = system_.loose_names ? Folded(name) : Folded(part);
     const std::size_t slash = key.find('/');
     if (!folder.empty() || slash != std::string::npos) {
       forecast.code = kNoFolder;
-      forecast.missing = folder.empty() ? key.substr(0, slash) : folder.substr(0, folder.find('/'));
-      FileInTheWay(FileAt{false, {}, forecast.missing}, forecast);
+      FileInTheWay(
+          FileAt{false,
+                 {},
+                 folder.empty() ? key.substr(0, slash) : folder.substr(0, folder.find('/'))},
+          forecast);
       return;
     }
     if (trailing || key.empty() || (!system_.loose_names && part == ".")) {
@@ -156,7 +177,12 @@ class LookingFiles final : public MemberFiles {
   const System& system_;
   std::vector<MemberForecast>& forecasts_;
   std::optional<platform::MemberLookUp> look_up_;
-  std::unordered_map<FileAt, std::size_t, FileAtHash> files_;
+  // The file each member's name reaches, and the last member to reach each.
+  FilesAt reached_;
+  LastByKey<FilesAt> files_{reached_, entries_.Count()};
+  // The keys that differ from the names they come from.
+  std::deque<std::string> kept_;
+  std::string scratch_;
   std::size_t current_ = 0;
 };
 

@@ -22,10 +22,8 @@ struct MemberForecast {
   platform::Code code = platform::kSuccess;
   platform::Found found = platform::Found::kNothing;
   // The earlier member whose file this one replaces (kWrite), or that stands where a
-  // folder is needed (kStop, with `missing` its name).
-  std::optional<std::size_t> member;
-  // kStop: the folder on the way that is missing.
-  std::string missing;
+  // folder is needed (kStop).
+  std::optional<std::uint32_t> member;
   bool replaces_file_there = false;
   bool to_standard_output = false;
   // A link on the way, or the member's name itself as a link, leads out of the folder.

@@ -18,16 +18,16 @@ bool WindowsTakes(std::string_view part) {
   return platform::WindowsTakesPart(part, platform::NamesDeviceInSomeCodePage);
 }
 
-NameCheck Judge(std::string_view name, const System& system) {
-  return &system == &ThisSystem() ? CheckMemberName(name)
-                                  : CheckMemberName(name, system.takes_part);
-}
-
 char Upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 }  // namespace
+
+NameCheck Judge(std::string_view name, const System& system) {
+  return &system == &ThisSystem() ? CheckMemberName(name)
+                                  : CheckMemberName(name, system.takes_part);
+}
 
 constexpr char kNeverInWindowsNames[] =
     "\"*<>?|\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11\x12\x13\x14"
@@ -68,7 +68,13 @@ std::string UnnameableReason(std::string_view name, const System& system) {
 
 std::string_view FileKey(std::string_view name, const System& system, std::string& scratch) {
   const auto separator = [](char c) { return c == '/' || c == '\\'; };
-  if (!system.loose_names && std::none_of(name.begin(), name.end(), separator) && name != ".") {
+  // Most names are their own key: one part, and for loose names no lower case and no dot
+  // or space at the end.
+  const auto changes = [&system, &separator](char c) {
+    return separator(c) || (system.loose_names && c >= 'a' && c <= 'z');
+  };
+  if (std::none_of(name.begin(), name.end(), changes) && name != "." &&
+      !(system.loose_names && !name.empty() && (name.back() == '.' || name.back() == ' '))) {
     return name;
   }
   scratch.clear();
@@ -89,6 +95,15 @@ std::string_view FileKey(std::string_view name, const System& system, std::strin
     start = end + 1;
   }
   return scratch;
+}
+
+FileKeys::FileKeys(const EntryList& entries, const System& system) {
+  keys_.reserve(entries.Count());
+  std::string scratch;
+  for (std::size_t i = 0; i < entries.Count(); ++i) {
+    const std::string_view key = FileKey(entries[i].Name, system, scratch);
+    keys_.push_back(key.data() == scratch.data() ? kept_.emplace_back(scratch) : key);
+  }
 }
 
 }  // namespace archive

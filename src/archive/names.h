@@ -1,8 +1,13 @@
 // The name rules of the systems unzrq runs on, to tell what each would do with a member.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "archive/entry_list.h"
+#include "archive/member_name.h"
 
 namespace archive {
 
@@ -23,6 +28,9 @@ extern const System kSystems[2];
 // The system this program runs on, judged with the platform's own rules.
 const System& ThisSystem();
 
+// How unzrq on `system` judges a member's name.
+NameCheck Judge(std::string_view name, const System& system);
+
 // Why unzrq on `system` passes over a member of this name; empty when it writes it.
 std::string SkipReason(std::string_view name, const System& system);
 
@@ -34,5 +42,16 @@ std::string UnnameableReason(std::string_view name, const System& system);
 // empty parts and "." left out; for loose names in ASCII upper case and without the dots
 // and spaces that end a part.
 std::string_view FileKey(std::string_view name, const System& system, std::string& scratch);
+
+// The key of each name of a directory, held apart only where it differs from the name.
+class FileKeys {
+ public:
+  FileKeys(const EntryList& entries, const System& system);
+  std::string_view operator[](std::size_t index) const { return keys_[index]; }
+
+ private:
+  std::vector<std::string_view> keys_;
+  std::deque<std::string> kept_;
+};
 
 }  // namespace archive

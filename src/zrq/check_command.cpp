@@ -2,11 +2,13 @@
 // that only looks (archive/forecast.h), told member by member, then what the other
 // system's name rules change.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "archive/forecast.h"
+#include "archive/last_by_key.h"
 #include "archive/names.h"
 #include "support/in_out_error.h"
 #include "zrq/archive_reading.h"
@@ -14,7 +16,6 @@
 #include "zrq/console.h"
 #include "zrq/driver.h"
 #include "zrq/failure_text.h"
-#include "zrq/files_written.h"
 #include "zrq/json_text.h"
 #include "zrq/options.h"
 #include "zrq/shown_name.h"
@@ -25,6 +26,8 @@ namespace {
 using archive::MemberForecast;
 using archive::SkipReason;
 using archive::System;
+
+constexpr std::size_t kNone = SIZE_MAX;
 
 std::string Bytes(std::uint64_t count) {
   return std::to_string(count) + (count == 1 ? " byte" : " bytes");
@@ -43,7 +46,7 @@ bool EndsInNoFile(std::string_view name) {
 // One line of the forecast: what happens, and why.
 struct Line {
   const char* action;
-  std::string name;  // as in the archive
+  std::string_view name;  // as in the archive
   std::string reason;
   platform::Code code = platform::kSuccess;
   const char* system = nullptr;  // the other system's line
@@ -57,29 +60,40 @@ class Report {
     return "member " + std::to_string(index + 1) + " (" + Shown(entries_[index].Name) + ")";
   }
 
+  ~Report() { Out(text_); }
+
   void Add(const Line& line) {
-    if (!json_) {
-      std::string text = line.system ? std::string("on ") + line.system + ", " : std::string();
-      text.append(line.action).append(" ").append(Shown(line.name)).append(": ");
-      text.append(line.reason);
-      if (line.code != platform::kSuccess) text.append(Code(line.code));
-      Out(text + "\n");
-      return;
+    if (json_) {
+      AddJson(line);
+    } else {
+      if (line.system) text_.append("on ").append(line.system).append(", ");
+      text_.append(line.action).append(" ").append(Shown(line.name)).append(": ");
+      text_.append(line.reason);
+      if (line.code != platform::kSuccess) text_.append(Code(line.code));
+      text_.push_back('\n');
     }
-    std::string text = "{\"name\":";
-    AppendJsonText(text, line.name);
-    text.append(",\"name_hex\":");
-    AppendJsonHex(text, line.name);
-    text.append(",\"action\":\"").append(line.action).append("\",\"reason\":");
-    AppendJsonText(text, line.reason);
-    text.append(",\"code\":").append(std::to_string(line.code));
-    if (line.system) text.append(",\"system\":\"").append(line.system).append("\"");
-    Out(text + "}\n");
+    if (text_.size() >= 32768) {
+      Out(text_);
+      text_.clear();
+    }
   }
 
  private:
+  void AddJson(const Line& line) {
+    text_.append("{\"name\":");
+    AppendJsonText(text_, line.name);
+    text_.append(",\"name_hex\":");
+    AppendJsonHex(text_, line.name);
+    text_.append(",\"action\":\"").append(line.action).append("\",\"reason\":");
+    AppendJsonText(text_, line.reason);
+    text_.append(",\"code\":").append(std::to_string(line.code));
+    if (line.system) text_.append(",\"system\":\"").append(line.system).append("\"");
+    text_.append("}\n");
+  }
+
   const archive::EntryList& entries_;
   bool json_;
+  std::string text_;
 };
 
 struct Tally {
@@ -136,58 +150,86 @@ Tally Here(const archive::EntryList& entries, const std::vector<MemberForecast>&
         return tally;
       case MemberForecast::kSkip:
         ++tally.skipped;
-        report.Add({"skip", std::string(entry.Name), SkipReason(entry.Name, system)});
+        report.Add({"skip", entry.Name, SkipReason(entry.Name, system)});
         break;
       case MemberForecast::kStop:
         tally.stop = i;
-        report.Add(
-            {"stop", std::string(entry.Name), StopReason(entry, forecast, report), forecast.code});
+        report.Add({"stop", entry.Name, StopReason(entry, forecast, report), forecast.code});
         return tally;
       case MemberForecast::kWrite:
         ++tally.written;
         if (forecast.member) ++tally.replaced;
         if (forecast.outside) ++tally.outside;
-        report.Add({"write", std::string(entry.Name), WriteReason(entry, forecast, report)});
+        report.Add({"write", entry.Name, WriteReason(entry, forecast, report)});
         break;
     }
   }
   return tally;
 }
 
-// What the other system's name rules change, member by member, whatever the folder.
-void Elsewhere(const archive::EntryList& entries, const System& there, Report& report) {
-  const System& here = archive::ThisSystem();
-  FilesWritten files_there(there), files_here(here);
-  files_there.Reserve(entries.Count());
-  files_here.Reserve(entries.Count());
+struct KeysOf {
+  const archive::FileKeys& keys;
+  std::uint64_t Hash(std::size_t i) const { return std::hash<std::string_view>()(keys[i]); }
+  bool Same(std::size_t i, std::size_t j) const { return keys[i] == keys[j]; }
+  bool Before(std::size_t i, std::size_t j) const { return keys[i] < keys[j]; }
+};
+
+// Which members the system skips for their names; those the run reached here are known.
+std::vector<bool> Skipped(const archive::EntryList& entries, const System& system,
+                          const std::vector<MemberForecast>* reached = nullptr) {
+  std::vector<bool> skipped(entries.Count());
   for (std::size_t i = 0; i < entries.Count(); ++i) {
-    const std::string name(entries[i].Name);
-    const std::string reason = SkipReason(name, there);
-    const bool skipped_here = !SkipReason(name, here).empty();
-    if (!reason.empty()) {
-      if (!skipped_here) report.Add({"skip", name, reason, 0, there.name});
+    const MemberForecast::Action action =
+        reached != nullptr ? (*reached)[i].action : MemberForecast::kNotReached;
+    skipped[i] = action == MemberForecast::kNotReached
+                     ? archive::Judge(entries[i].Name, system) != archive::NameCheck::kWritable
+                     : action == MemberForecast::kSkip;
+  }
+  return skipped;
+}
+
+// The member before each whose file it replaces on `system`, if any, among those not
+// skipped there: the last earlier one whose name the system's files read alike.
+std::vector<std::size_t> Earlier(const archive::EntryList& entries, const System& system,
+                                 const std::vector<bool>& skipped) {
+  const archive::FileKeys keys(entries, system);
+  const KeysOf of{keys};
+  archive::LastByKey<KeysOf> last(of, entries.Count());
+  std::vector<std::size_t> earlier(entries.Count(), kNone);
+  for (std::size_t i = 0; i < entries.Count(); ++i) {
+    if (!entries[i].Name.empty() && !skipped[i]) earlier[i] = last.Put(i);
+  }
+  return earlier;
+}
+
+// What the other system's name rules change, member by member, whatever the folder.
+void Elsewhere(const archive::EntryList& entries, const std::vector<MemberForecast>& forecasts,
+               const System& there, Report& report) {
+  const System& here = archive::ThisSystem();
+  const std::vector<bool> skipped_there = Skipped(entries, there);
+  const std::vector<bool> skipped_here = Skipped(entries, here, &forecasts);
+  const std::vector<std::size_t> earlier_there = Earlier(entries, there, skipped_there);
+  const std::vector<std::size_t> earlier_here = Earlier(entries, here, skipped_here);
+  for (std::size_t i = 0; i < entries.Count(); ++i) {
+    const std::string_view name = entries[i].Name;
+    if (skipped_there[i]) {
+      if (!skipped_here[i]) report.Add({"skip", name, SkipReason(name, there), 0, there.name});
       continue;
     }
-    if (skipped_here) report.Add({"write", name, Bytes(entries[i].Size), 0, there.name});
-    if (name.empty()) continue;
-    constexpr std::size_t kNone = SIZE_MAX;
-    const std::size_t earlier_there = files_there.Replaced(entries[i].Name).value_or(kNone);
-    const std::size_t earlier_here =
-        skipped_here ? kNone : files_here.Replaced(entries[i].Name).value_or(kNone);
-    if (earlier_there != kNone && entries[earlier_there].Name != entries[i].Name &&
-        earlier_there != earlier_here) {
+    if (skipped_here[i]) report.Add({"write", name, Bytes(entries[i].Size), 0, there.name});
+    const std::size_t before_there = earlier_there[i], before_here = earlier_here[i];
+    if (before_there != kNone && entries[before_there].Name != name &&
+        before_there != before_here) {
       report.Add({"write", name,
-                  "replacing the file of " + report.Member(earlier_there) + ", the same name to " +
+                  "replacing the file of " + report.Member(before_there) + ", the same name to " +
                       there.name,
                   0, there.name});
-    } else if (earlier_here != kNone && earlier_here != earlier_there) {
+    } else if (before_here != kNone && before_here != before_there) {
       report.Add({"write", name,
                   Bytes(entries[i].Size) + ", a file of its own, not the file of " +
-                      report.Member(earlier_here),
+                      report.Member(before_here),
                   0, there.name});
     }
-    files_there.Add(entries[i].Name, i);
-    if (!skipped_here) files_here.Add(entries[i].Name, i);
   }
 }
 
@@ -239,10 +281,13 @@ int Check(const Args& args) {
     Problem(*folder, FailureText(code));
     return kTrouble;
   }
-  Report report(opened.Entries(), json);
-  const Tally tally = Here(opened.Entries(), forecasts, report);
-  for (const System& system : archive::kSystems) {
-    if (&system != &archive::ThisSystem()) Elsewhere(opened.Entries(), system, report);
+  Tally tally;
+  {
+    Report report(opened.Entries(), json);
+    tally = Here(opened.Entries(), forecasts, report);
+    for (const System& system : archive::kSystems) {
+      if (&system != &archive::ThisSystem()) Elsewhere(opened.Entries(), forecasts, system, report);
+    }
   }
   const int status = tally.Whole(opened.Entries().Count()) ? kSuccess : kProblem;
   Summary(tally, json, status);

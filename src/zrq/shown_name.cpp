@@ -26,6 +26,10 @@ void AppendEscaped(std::string& to, unsigned char byte) {
 }  // namespace
 
 std::string Shown(std::string_view name, bool utf8) {
+  // Most names are shown as they stand.
+  bool plain = true;
+  for (const char c : name) plain = plain && c >= 0x20 && c < 0x7F && c != '\\';
+  if (plain) return std::string(name);
   std::string shown;
   shown.reserve(name.size());
   std::size_t i = 0;
