@@ -35,6 +35,10 @@ struct Options {
   // The POSIX runner only.
   std::string act_on = {};
   std::function<void()> act = {};
+  // The file standard input reads (empty: none, the null device), and on Windows whether
+  // its bytes come through a pipe instead, which ends with them.
+  std::string input_file = {};
+  bool input_through_pipe = false;
 };
 
 struct Result {

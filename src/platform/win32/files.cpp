@@ -46,7 +46,10 @@ Code CreateMember(const std::string& path, File /*archive*/, File& file) {
 Code Read(File file, void* buffer, std::size_t count, std::size_t& done) {
   DWORD got = 0;
   if (!ReadFile(Handle(file), buffer, static_cast<DWORD>(count), &got, nullptr)) {
-    return GetLastError();
+    // A pipe whose writer is gone has ended, as a file does.
+    const DWORD error = GetLastError();
+    if (error != ERROR_BROKEN_PIPE) return error;
+    got = 0;
   }
   done = got;
   return kSuccess;

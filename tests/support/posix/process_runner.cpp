@@ -157,7 +157,9 @@ Result Run(const std::string& program, const std::vector<std::string>& args,
   for (std::string& s : strings) argv.push_back(s.data());
   argv.push_back(nullptr);
 
-  Descriptor null_in(Checked(open("/dev/null", O_RDONLY | O_CLOEXEC), "open /dev/null"));
+  if (options.input_through_pipe) throw std::invalid_argument("pipe the input through a shell");
+  const std::string input = options.input_file.empty() ? "/dev/null" : options.input_file;
+  Descriptor null_in(Checked(open(input.c_str(), O_RDONLY | O_CLOEXEC), "open the input"));
   Descriptor out_read, out_write, err_read, err_write;
   MakePipe(err_read, err_write);
   int capacity = 0;

@@ -80,10 +80,23 @@ Result RunCommandLine(const std::string& program, const std::wstring& command_li
     throw std::invalid_argument("only pipes and a missing standard output exist on Windows");
   }
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  Handle null_in, out_read, out_write, err_read, err_write;
-  null_in.value = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                              OPEN_EXISTING, 0, nullptr);
-  if (null_in.value == INVALID_HANDLE_VALUE) Fail("open NUL");
+  Handle null_in, in_write, out_read, out_write, err_read, err_write;
+  const std::string input = options.input_file.empty() ? "NUL" : WindowsPath(options.input_file);
+  std::string bytes;
+  if (options.input_through_pipe) {
+    Handle file;
+    file.value = CreateFileA(input.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             0, nullptr);
+    if (file.value == INVALID_HANDLE_VALUE) Fail("open " + input);
+    Drain(file.value, bytes);
+    // Only the child's end, the reading one, is inherited.
+    if (!CreatePipe(&null_in.value, &in_write.value, &inherit, 0)) Fail("CreatePipe");
+    SetHandleInformation(in_write.value, HANDLE_FLAG_INHERIT, 0);
+  } else {
+    null_in.value = CreateFileA(input.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                &inherit, OPEN_EXISTING, 0, nullptr);
+    if (null_in.value == INVALID_HANDLE_VALUE) Fail("open " + input);
+  }
   MakePipe(err_read, err_write);
   if (options.stdout_to == Stdout::kPipe) MakePipe(out_read, out_write);
 
@@ -107,9 +120,20 @@ Result RunCommandLine(const std::string& program, const std::wstring& command_li
   null_in.Reset();
 
   Result result;
+  std::thread in_writer([&] {
+    DWORD put = 0;
+    for (std::size_t done = 0; done < bytes.size(); done += put) {
+      if (!WriteFile(in_write.value, bytes.data() + done, static_cast<DWORD>(bytes.size() - done),
+                     &put, nullptr)) {
+        break;
+      }
+    }
+    in_write.Reset();
+  });
   std::thread err_reader([&] { Drain(err_read.value, result.err); });
   if (out_read.value != nullptr) Drain(out_read.value, result.out);
   err_reader.join();
+  in_writer.join();
   WaitForSingleObject(child.hProcess, INFINITE);
   DWORD status = 0;
   GetExitCodeProcess(child.hProcess, &status);
