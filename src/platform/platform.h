@@ -71,6 +71,9 @@ Code CopyInside(File from, std::uint64_t offset, File to, std::size_t count, std
 // Standard output: an invalid File when the process has no usable one.
 File StandardOutput();
 bool IsConsole(File file);
+// Whether a person reads what goes to `file`: a terminal, or a console window. Windows'
+// other character devices, NUL among them, are not.
+bool IsTerminal(File file);
 // Whether text for the user is read as UTF-8: the console's code page on Windows, the
 // locale's character set elsewhere. Where not, only ASCII is sure to be read as such.
 bool TextIsUtf8();
