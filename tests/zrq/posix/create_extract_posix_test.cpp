@@ -93,6 +93,32 @@ TEST(ZrqCreatePosix, RefusesNamesThatWindowsNeverHolds) {
   }
 }
 
+// unzrq reads '\' as a folder separator, so "a\b" would come back as b in a folder a.
+TEST(ZrqCreatePosix, RefusesABackslashInAFileName) {
+  WorkFolder folder;
+  folder.MakeFolder("t");
+  for (const char* name : {"a\\b", "t/c\\", "ok"}) folder.Put(name, "1");
+  const Tree before = folder.Tree();
+  const process::Result run = folder.Zrq({"create", "-r", "out.zrq", "a\\b", "t", "ok"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "zrq: a\\\\b: a '\\' in a POSIX file name, which unzrq reads as a folder separator\n"
+            "zrq: t/c\\\\: a '\\' in a POSIX file name, which unzrq reads as a folder separator\n");
+  EXPECT_EQ(folder.Tree(), before);
+}
+
+// No member carries the name of a folder that holds none.
+TEST(ZrqCreatePosix, TakesEmptyFoldersOfAnyNameUnderR) {
+  WorkFolder folder;
+  for (const char* name : {"t", "t/con", "t/x.", "t/a\\b", "t/wild*", "t/x./y. "}) {
+    folder.MakeFolder(name);
+  }
+  folder.Put("t/f", "1");
+  const process::Result run = folder.Zrq({"create", "-r", "out.zrq", "t"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(folder.Read("out.zrq"), zrq::Build({{"t/f", "1"}}));
+}
+
 TEST(ZrqExtractPosix, NeverWritesThroughALink) {
   const struct {
     const char* name;
@@ -305,6 +331,86 @@ TEST(ZrqCreatePosix, RefusesAMemberOf4GiBAndOffsetsPast32Bits) {
     EXPECT_EQ(folder.Read("out.zrq"), "old");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"4GiB", "a", "largest", "out.zrq"}));
   }
+}
+
+// Standard output takes the directory before any data, so the sizes come first: a set of
+// files past 4 GiB is refused before any is read (a read of "unreadable" would fail), and
+// a file that then grows leaves a part of an archive behind.
+TEST(ZrqCreatePosix, StandardOutputTakesTheSizesLookedAtFirst) {
+  WorkFolder folder;
+  PutSparse(folder.Path("largest"), kLargestMember - 10, "h", "t");
+  folder.Put("a", "1");
+  fs::create_symlink("/proc/self/mem", folder.Path("unreadable"));
+  fs::create_symlink("/proc/self/status", folder.Path("grows"));
+  const std::string whole = zrq::Build({{"a", "1"}, {"grows", ""}});
+  const struct {
+    std::vector<std::string> inputs;
+    int status;
+    std::string out;
+    std::string err;
+  } rows[] = {
+      {{"unreadable", "largest", "a"},
+       1,
+       "",
+       "zrq: a: the archive would pass 4 GiB before this member, past its 32-bit offsets\n"},
+      // /proc gives its files the size 0; the header and the directory have gone out.
+      {{"a", "grows"},
+       2,
+       whole.substr(0, whole.size() - 1),
+       "zrq: grows: it grew while it was read\n"
+       "zrq: standard output: what went out is not a whole archive\n"},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::string> args = {"create", "-"};
+    args.insert(args.end(), row.inputs.begin(), row.inputs.end());
+    const process::Result run = folder.Zrq(args);
+    EXPECT_EQ(run.status, row.status);
+    EXPECT_EQ(run.out, row.out);
+    EXPECT_EQ(run.err, row.err);
+  }
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a", "grows", "largest", "unreadable"}));
+}
+
+// As tar and gzip: the bytes would only garble the screen.
+TEST(ZrqCreatePosix, RefusesToWriteAnArchiveToATerminal) {
+  WorkFolder folder;
+  folder.Put("a", "1");
+  process::Options options;
+  options.cwd = folder.Path("");
+  options.stdout_to = process::Stdout::kTerminal;
+  const process::Result run = process::Run(ZRQ_EXE, {"create", "-", "a"}, options);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "zrq: standard output: a terminal, which zrq writes no archive to\n");
+}
+
+// Standard output sent to a file among the inputs, and a file that uid 65534 may not read:
+// both refused before any byte goes out.
+TEST(ZrqCreatePosix, StandardOutputRefusesItselfAndUnreadableFilesFirst) {
+  SKIP_WHEN_EMULATED();
+  WorkFolder folder;
+  folder.Put("a", "1");
+  folder.Put("locked", "2");
+  chmod(folder.Path("locked").c_str(), 0);
+  const std::string script =
+      "\"$0\" create -r - . > out.zrq; echo \"status $?\"; wc -c < out.zrq; "
+      "\"$0\" create - a out.zrq locked > out.zrq; echo \"status $?\"";
+  std::vector<std::string> args = {"/bin/sh", "-c", script, ZRQ_EXE};
+  if (geteuid() == 0) {
+    args.insert(args.begin(),
+                {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  }
+  process::Options options;
+  options.cwd = folder.Path("");
+  // uid 65534 writes the archive there.
+  chmod(folder.Path("").c_str(), 0777);
+  const process::Result run = process::Run(args[0], {args.begin() + 1, args.end()}, options);
+  EXPECT_EQ(run.out, "status 1\n0\nstatus 1\n");
+  EXPECT_EQ(run.err,
+            "zrq: ./locked: permission denied\n"
+            "zrq: ./out.zrq: the archive itself cannot be a member\n"
+            "zrq: out.zrq: the archive itself cannot be a member\n"
+            "zrq: locked: permission denied\n");
 }
 
 // The largest member there is, and an offset right at the last byte 32 bits can tell.
