@@ -385,7 +385,7 @@ TEST(ZrqCreatePosix, RefusesToWriteAnArchiveToATerminal) {
 }
 
 // Standard output sent to a file among the inputs, and a file that uid 65534 may not read:
-// both refused before any byte goes out.
+// both refused before any byte goes out, and a named archive left as it was.
 TEST(ZrqCreatePosix, StandardOutputRefusesItselfAndUnreadableFilesFirst) {
   SKIP_WHEN_EMULATED();
   WorkFolder folder;
@@ -394,7 +394,9 @@ TEST(ZrqCreatePosix, StandardOutputRefusesItselfAndUnreadableFilesFirst) {
   chmod(folder.Path("locked").c_str(), 0);
   const std::string script =
       "\"$0\" create -r - . > out.zrq; echo \"status $?\"; wc -c < out.zrq; "
-      "\"$0\" create - a out.zrq locked > out.zrq; echo \"status $?\"";
+      "\"$0\" create - a out.zrq locked > out.zrq; echo \"status $?\"; "
+      "printf old > out.zrq; \"$0\" create out.zrq a locked; echo \"status $?\"; ls; "
+      "cat out.zrq";
   std::vector<std::string> args = {"/bin/sh", "-c", script, ZRQ_EXE};
   if (geteuid() == 0) {
     args.insert(args.begin(),
@@ -405,11 +407,12 @@ TEST(ZrqCreatePosix, StandardOutputRefusesItselfAndUnreadableFilesFirst) {
   // uid 65534 writes the archive there.
   chmod(folder.Path("").c_str(), 0777);
   const process::Result run = process::Run(args[0], {args.begin() + 1, args.end()}, options);
-  EXPECT_EQ(run.out, "status 1\n0\nstatus 1\n");
+  EXPECT_EQ(run.out, "status 1\n0\nstatus 1\nstatus 1\na\nlocked\nout.zrq\nold");
   EXPECT_EQ(run.err,
             "zrq: ./locked: permission denied\n"
             "zrq: ./out.zrq: the archive itself cannot be a member\n"
             "zrq: out.zrq: the archive itself cannot be a member\n"
+            "zrq: locked: permission denied\n"
             "zrq: locked: permission denied\n");
 }
 
