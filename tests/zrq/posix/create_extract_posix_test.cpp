@@ -274,13 +274,16 @@ std::string StandardErrorOnTerminal(const WorkFolder& folder,
   return text;
 }
 
-// The member takes seconds to copy, so the line shows within it, and is cleared at the end.
+// The member takes seconds to copy, so the line shows within it, with the bytes' total, and
+// is cleared at the end.
 TEST(ZrqCreatePosix, ShowsProgressOnATerminalUnlessQuiet) {
   SKIP_WHEN_EMULATED();
   WorkFolder folder;
   PutSparse(folder.Path("big"), kLargestMember, "head", "tail");
   const std::string shown = StandardErrorOnTerminal(folder, {"create", "out.zrq", "big"});
   EXPECT_EQ(shown.rfind("\rzrq: 0 of 1 members, ", 0), 0u) << shown;
+  // The sizes are looked at first, so the total is known.
+  EXPECT_NE(shown.find(" of 4096.0 MiB"), std::string::npos) << shown;
   const std::size_t last = shown.rfind('\r', shown.size() - 2);
   ASSERT_NE(last, std::string::npos);
   EXPECT_EQ(shown.substr(last + 1).find_first_not_of(' '), shown.size() - last - 2) << shown;
@@ -369,6 +372,33 @@ TEST(ZrqCreatePosix, StandardOutputTakesTheSizesLookedAtFirst) {
     EXPECT_EQ(run.err, row.err);
   }
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a", "grows", "largest", "unreadable"}));
+}
+
+// Changed once the directory has gone out: a first member larger than the pipe holds keeps
+// zrq from reaching the second before the change, as the test reads no more meanwhile.
+TEST(ZrqCreatePosix, AFileChangedAfterTheLookLeavesAPartOfAnArchive) {
+  const struct {
+    std::uintmax_t size;  // of "small" once changed
+    std::string err;
+  } rows[] = {
+      {2, "zrq: small: it shrank while it was read\n"},
+      {9, "zrq: small: it grew while it was read\n"},
+  };
+  for (const auto& row : rows) {
+    WorkFolder folder;
+    const std::vector<zrq::Member> members = {{"big", Bytes(4 << 20, 5)}, {"small", "12345"}};
+    for (const zrq::Member& member : members) folder.Put(member.name, member.data);
+    process::Options options;
+    options.cwd = folder.Path("");
+    options.act_on = "VXBG";
+    options.act = [&] { fs::resize_file(folder.Path("small"), row.size); };
+    const process::Result run = process::Run(ZRQ_EXE, {"create", "-", "big", "small"}, options);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, row.err + "zrq: standard output: what went out is not a whole archive\n");
+    const std::string whole = zrq::Build(members);
+    EXPECT_LT(run.out.size(), whole.size());
+    EXPECT_EQ(run.out, whole.substr(0, run.out.size()));
+  }
 }
 
 // As tar and gzip: the bytes would only garble the screen.
