@@ -125,6 +125,8 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 Code Identify(File file, FileIdentity& identity);
+// What Identify would tell of the file or folder that `path` leads to, links followed.
+Code IdentifyPath(const std::string& path, FileIdentity& identity);
 // Opens a plain file to be read once, read-only (kAccessDenied for anything else), and
 // tells what Identify and Size would.
 Code OpenInput(const std::string& path, File& file, FileIdentity& identity, std::uint64_t& size);

@@ -67,8 +67,7 @@ class Gatherer {
     if (refusal.empty() && code != platform::kSuccess) refusal = FailureText(code);
     // Whether it can be read, and is a file at all, tells its opening.
     if (refusal.empty()) return names_.push_back(name);
-    Problem(name, refusal);
-    all_taken_ = false;
+    Refuse(name, refusal);
   }
 
   void TakeList(const std::string& path) {
@@ -90,26 +89,36 @@ class Gatherer {
   }
 
  private:
+  void Refuse(const std::string& name, const std::string& why) {
+    Problem(name, why);
+    all_taken_ = false;
+  }
+
   // Its members are named below it, sorted by name, so that the same tree always gives
-  // the same archive. Links are followed; one that leads back up makes names that grow
-  // until they are refused as too long.
+  // the same archive. Links are followed, but never back into a folder on the way there,
+  // whose names would grow without end.
   void TakeFolder(const std::string& folder) {
-    std::vector<std::string> names;
-    const platform::Code code = platform::ListFolder(folder, names);
-    if (code != platform::kSuccess) {
-      Problem(folder, FailureText(code));
-      all_taken_ = false;
-      return;
+    platform::FileIdentity identity;
+    platform::Code code = platform::IdentifyPath(folder, identity);
+    if (code == platform::kSuccess &&
+        std::find(on_the_way_.begin(), on_the_way_.end(), identity) != on_the_way_.end()) {
+      return Refuse(folder, "a link back to a folder that holds it");
     }
+    std::vector<std::string> names;
+    if (code == platform::kSuccess) code = platform::ListFolder(folder, names);
+    if (code != platform::kSuccess) return Refuse(folder, FailureText(code));
     std::sort(names.begin(), names.end());
     std::string prefix = folder;
     while (prefix.size() > 1 && (prefix.back() == '/' || prefix.back() == '\\')) prefix.pop_back();
     prefix.push_back('/');
+    on_the_way_.push_back(identity);
     for (const std::string& name : names) Take(prefix + name);
+    on_the_way_.pop_back();
   }
 
   const Inputs& inputs_;
   std::vector<std::string>& names_;
+  std::vector<platform::FileIdentity> on_the_way_;  // the folders being taken
   bool all_taken_ = true;
 };
 

@@ -194,6 +194,25 @@ TEST(ZrqCreatePosix, FollowsLinksAndRefusesOtherKindsOfFile) {
   EXPECT_EQ(folder.Tree().size(), 8u) << "a file was left beside the archive";
 }
 
+// Two links back up would give 2^n names n levels down; each is refused once instead.
+TEST(ZrqCreatePosix, RefusesLinksBackIntoTheFoldersOnTheWay) {
+  WorkFolder folder;
+  folder.MakeFolder("t/in");
+  folder.Put("t/in/f", "1");
+  fs::create_directory_symlink(".", folder.Path("t/in/here"));
+  fs::create_directory_symlink("..", folder.Path("t/in/up"));
+  fs::create_directory_symlink("in", folder.Path("t/side"));
+  const Tree before = folder.Tree();
+  const process::Result run = folder.Zrq({"create", "-r", "out.zrq", "t"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "zrq: t/in/here: a link back to a folder that holds it\n"
+            "zrq: t/in/up: a link back to a folder that holds it\n"
+            "zrq: t/side/here: a link back to a folder that holds it\n"
+            "zrq: t/side/up: a link back to a folder that holds it\n");
+  EXPECT_EQ(folder.Tree(), before);
+}
+
 TEST(ZrqCreatePosix, AnUnreadableFileHalfWayLeavesTheOldArchive) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   WorkFolder folder;
