@@ -40,15 +40,29 @@ std::string_view ArchiveWriter::Name(std::size_t index) const {
   return std::string_view(directory_).substr(start, EntryEnd(index) - kEntryOverhead - start);
 }
 
-void ArchiveWriter::Begin(platform::File out) {
-  out_ = out;
-  written_ = kHeaderSize + directory_.size();
-  support::Check(platform::Seek(out_, static_cast<std::uint32_t>(written_)));
-  member_start_ = written_;
+bool ArchiveWriter::Takes(std::uint64_t size) const {
+  return size <= kLargest32 && kHeaderSize + directory_.size() + data_size_ <= kLargest32;
 }
 
-bool ArchiveWriter::Takes(std::uint64_t size) const {
-  return size <= kLargest32 && Position() <= kLargest32;
+void ArchiveWriter::AddSize(std::uint64_t size) {
+  PutLittleEndian32(directory_.data() + EntryEnd(sized_) - 4, static_cast<std::uint32_t>(size));
+  ++sized_;
+  data_size_ += size;
+}
+
+std::uint64_t ArchiveWriter::Size(std::size_t index) const {
+  return LittleEndian32(reinterpret_cast<const unsigned char*>(directory_.data()) +
+                        EntryEnd(index) - 4);
+}
+
+void ArchiveWriter::Begin(platform::File out) {
+  out_ = out;
+  char header[kHeaderSize];
+  std::memcpy(header, kSignature, sizeof kSignature);
+  PutLittleEndian32(header + sizeof kSignature, static_cast<std::uint32_t>(directory_.size()));
+  support::Check(support::WriteAllOrDiskFull(out_, header, sizeof header));
+  support::Check(support::WriteAllOrDiskFull(out_, directory_.data(), directory_.size()));
+  written_ = kHeaderSize + directory_.size();
 }
 
 std::span<char> ArchiveWriter::Room() {
@@ -63,13 +77,6 @@ void ArchiveWriter::Put(std::size_t length) {
   used_ += length;
 }
 
-void ArchiveWriter::EndMember() {
-  const std::uint64_t size = Position() - member_start_;
-  PutLittleEndian32(directory_.data() + EntryEnd(ended_) - 4, static_cast<std::uint32_t>(size));
-  ++ended_;
-  member_start_ = Position();
-}
-
 void ArchiveWriter::FlushBuffer() {
   if (used_ == 0) return;
   support::Check(support::WriteAllOrDiskFull(out_, buffer_.get(), used_));
@@ -79,12 +86,6 @@ void ArchiveWriter::FlushBuffer() {
 
 void ArchiveWriter::Finish() {
   FlushBuffer();
-  char header[kHeaderSize];
-  std::memcpy(header, kSignature, sizeof kSignature);
-  PutLittleEndian32(header + sizeof kSignature, static_cast<std::uint32_t>(directory_.size()));
-  support::Check(platform::Seek(out_, 0));
-  support::Check(support::WriteAllOrDiskFull(out_, header, sizeof header));
-  support::Check(support::WriteAllOrDiskFull(out_, directory_.data(), directory_.size()));
 }
 
 }  // namespace archive

@@ -1,6 +1,6 @@
-// Writes a ZRQ archive in one pass over its members' data. The directory's length follows
-// from the names alone, so the data is written first, after room for the header and the
-// directory, and those are filled in at the end, once every size is known.
+// Writes a ZRQ archive front to back, so that it may go where nothing can be rewritten,
+// such as a pipe: every member's size is told before any byte goes out, the header and
+// the directory are written first, and then the members' data in order.
 #pragma once
 
 #include <cstddef>
@@ -22,39 +22,46 @@ class ArchiveWriter {
   ArchiveWriter& operator=(const ArchiveWriter&) = delete;
 
   // Adds the next member's name; false, adding nothing, when the directory would grow past
-  // what the header can tell or the name holds a 0 byte.
+  // what the header can tell or the name holds a 0 byte. Every name comes before any size.
   bool AddName(std::string_view name);
   std::size_t Count() const { return starts_.size(); }
   std::string_view Name(std::size_t index) const;
 
-  // Writes into `out`, an empty file, from here on. Failures of the output are raised as
+  // Whether the next member whose size is still untold may hold `size` bytes: its offset
+  // and its size must fit 32 bits.
+  bool Takes(std::uint64_t size) const;
+  // Tells that member's size, which it takes.
+  void AddSize(std::uint64_t size);
+  // The size told for member `index`, and for all of them together.
+  std::uint64_t Size(std::size_t index) const;
+  std::uint64_t DataSize() const { return data_size_; }
+
+  // Writes the header and the directory into `out`, an empty file, and the data from here
+  // on; every size has been told. Failures of the output are raised as
   // support::EInOutError.
   void Begin(platform::File out);
-  // Whether the next member may hold `size` bytes: its offset and its size must fit 32 bits.
-  bool Takes(std::uint64_t size) const;
   // The next member's data, read straight into the buffer: room for more of it, never
-  // empty, and then how much was put there. `EndMember` closes the member.
+  // empty, and then how much was put there; the caller puts exactly the size it told.
   std::span<char> Room();
   void Put(std::size_t length);
-  void EndMember();
-  // Where the next byte goes in the archive.
-  std::uint64_t Position() const { return written_ + used_; }
-  // Writes out the data still buffered, then the header and the directory.
+  // Writes out the data still buffered.
   void Finish();
 
  private:
   void FlushBuffer();
   // Where the directory entry `index` ends: at the next name, or at the directory's end.
   std::size_t EntryEnd(std::size_t index) const;
+  // Where the next byte goes in the archive.
+  std::uint64_t Position() const { return written_ + used_; }
 
-  // The directory as it will be written, sizes 0 until known; where each name starts.
+  // The directory as it will be written; where each name starts.
   std::string directory_;
   std::vector<std::uint32_t> starts_;
-  std::size_t ended_ = 0;  // members whose data is complete
+  std::size_t sized_ = 0;  // members whose size is told
+  std::uint64_t data_size_ = 0;
 
   platform::File out_;
-  std::uint64_t written_ = 0;  // bytes handed to the system, the hole for the directory included
-  std::uint64_t member_start_ = 0;
+  std::uint64_t written_ = 0;  // bytes handed to the system
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
 };

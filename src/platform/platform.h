@@ -108,6 +108,9 @@ Code CopyInside(File from, std::uint64_t offset, File to, std::size_t count, std
 // Standard output: an invalid File when the process has no usable one.
 File StandardOutput();
 bool IsConsole(File file);
+// Whether a person reads what goes to `file`: a terminal, or a console window. Windows'
+// other character devices, NUL among them, are not.
+bool IsTerminal(File file);
 // Whether text for the user is read as UTF-8: the console's code page on Windows, the
 // locale's character set elsewhere. Where not, only ASCII is sure to be read as such.
 bool TextIsUtf8();
@@ -153,6 +156,8 @@ enum class PathKind { kMissing, kFile, kFolder, kLink, kOther };
 Code StatusOf(const std::string& path, bool follow, PathKind& kind);
 
 Code Identify(File file, FileIdentity& identity);
+// What Identify would tell of the file or folder that `path` leads to, links followed.
+Code IdentifyPath(const std::string& path, FileIdentity& identity);
 // Opens a plain file to be read once, read-only (kAccessDenied for anything else), and
 // tells what Identify and Size would.
 Code OpenInput(const std::string& path, File& file, FileIdentity& identity, std::uint64_t& size);

@@ -20,7 +20,8 @@ const Command kCommands[] = {
      Cat},
     {"create", "make an archive of files",
      "Usage: zrq create [-r] [-T LIST [--null]] [--quiet] ARCHIVE [FILE...]\n"
-     "Packs the files, in the order given, into ARCHIVE, each named as given.\n"
+     "Packs the files, in the order given, into ARCHIVE ('-': standard output), each named\n"
+     "as given.\n"
      "  -r        a folder stands for all it holds, sorted by name\n"
      "  -T LIST   the names in LIST, one a line ('-': standard input)\n"
      "  --null    names in lists end with a 0 byte instead\n"

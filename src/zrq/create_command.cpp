@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "archive/writer.h"
 #include "support/in_out_error.h"
@@ -19,6 +22,11 @@ struct Request {
   Inputs inputs;
   bool quiet = false;
 };
+
+bool Refused(const std::string& name, const std::string& why) {
+  Problem(name, why);
+  return false;
+}
 
 bool Usage(const std::string& problem) {
   Problem("create", problem + " (try 'zrq create --help')");
@@ -55,35 +63,113 @@ bool Parse(const Args& args, Request& request) {
   return true;
 }
 
-// The files that are never members: the archive being replaced, and the new one.
-std::vector<platform::FileIdentity> NotMembers(const std::string& target, platform::File fresh) {
+// The archive goes there, and its header and directory before any member's data.
+bool ToStandardOutput(const Request& request) {
+  return request.archive == "-";
+}
+
+// The file that is never a member: the archive being replaced, or standard output.
+std::vector<platform::FileIdentity> NotMembers(const Request& request) {
   std::vector<platform::FileIdentity> files(1);
-  platform::Identify(fresh, files[0]);
-  platform::File old;
-  if (platform::OpenForReading(target, old) == platform::kSuccess) {
-    files.emplace_back();
-    if (platform::Identify(old, files.back()) != platform::kSuccess) files.pop_back();
-    platform::Close(old);
+  platform::Code code = platform::kNotSupported;
+  if (ToStandardOutput(request)) {
+    code = platform::Identify(platform::StandardOutput(), files[0]);
+  } else {
+    platform::File old;
+    if (platform::OpenForReading(request.archive, old) == platform::kSuccess) {
+      code = platform::Identify(old, files[0]);
+      platform::Close(old);
+    }
   }
+  if (code != platform::kSuccess) files.clear();
   return files;
 }
 
-bool TargetIsFolder(const std::string& target) {
-  platform::PathKind kind = platform::PathKind::kMissing;
-  if (platform::StatusOf(target, true, kind) != platform::kSuccess) return false;
-  if (kind == platform::PathKind::kFolder) Problem(target, "a folder, not an archive");
-  return kind == platform::PathKind::kFolder;
+// The status when the archive cannot go where it is to go, after telling why; 0 when it
+// can.
+int OutputTrouble(const Request& request) {
+  if (!ToStandardOutput(request)) {
+    platform::PathKind kind = platform::PathKind::kMissing;
+    if (platform::StatusOf(request.archive, true, kind) != platform::kSuccess) return kSuccess;
+    if (kind != platform::PathKind::kFolder) return kSuccess;
+    Problem(request.archive, "a folder, not an archive");
+    return kProblem;
+  }
+  const platform::File out = platform::StandardOutput();
+  if (!out.IsOpen()) {
+    Problem("standard output", FailureText(support::kNoStandardOutput));
+    return kTrouble;
+  }
+  // As tar and gzip do: the bytes would only garble the screen.
+  if (!platform::IsTerminal(out)) return kSuccess;
+  Problem("standard output", "a terminal, which zrq writes no archive to");
+  return kTrouble;
 }
 
-int Write(const Request& request, archive::ArchiveWriter& writer, NewArchive& fresh) {
-  MemberCopier copier(NotMembers(request.archive, fresh.Handle()));
-  Progress progress(request.quiet, writer.Count(), 0);
-  writer.Begin(fresh.Handle());
+// Looks at every file before any byte goes out, for the sizes the directory tells; false
+// after telling every file refused.
+bool LookAtInputs(const std::vector<std::string>& names, const MemberCopier& copier,
+                  archive::ArchiveWriter& writer) {
+  std::vector<std::uint64_t> sizes;
+  bool all_taken = true;
+  for (const std::string& name : names) {
+    std::uint64_t size = 0;
+    if (!copier.Look(name, size)) {
+      all_taken = false;
+    } else if (!writer.AddName(name)) {
+      all_taken = Refused(name, "the directory would pass 4 GiB");
+    } else {
+      sizes.push_back(size);
+    }
+  }
+  if (!all_taken) return false;
+  // Once one member starts past 4 GiB, so do all after it.
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    if (!writer.Takes(sizes[i])) {
+      return Refused(names[i],
+                     "the archive would pass 4 GiB before this member, past its 32-bit offsets");
+    }
+    writer.AddSize(sizes[i]);
+  }
+  return true;
+}
+
+// False after telling which member's file failed.
+bool WriteArchive(const Request& request, const MemberCopier& copier,
+                  archive::ArchiveWriter& writer, platform::File out) {
+  Progress progress(request.quiet, writer.Count(), writer.DataSize());
+  writer.Begin(out);
   for (std::size_t i = 0; i < writer.Count(); ++i) {
-    if (!copier.Copy(std::string(writer.Name(i)), writer, progress)) return kProblem;
+    if (!copier.Copy(i, writer, progress)) return false;
     progress.AddMember();
   }
   writer.Finish();
+  return true;
+}
+
+// What went out cannot be taken back: a failure half-way leaves a part of an archive.
+int WriteToStandardOutput(const Request& request, const MemberCopier& copier,
+                          archive::ArchiveWriter& writer) {
+  try {
+    if (WriteArchive(request, copier, writer, platform::StandardOutput())) return kSuccess;
+  } catch (const support::EInOutError& error) {
+    Problem("standard output", FailureText(error.Code()));
+    return kTrouble;
+  }
+  Problem("standard output", "what went out is not a whole archive");
+  return kTrouble;
+}
+
+int WriteToFile(const Request& request, const MemberCopier& copier,
+                archive::ArchiveWriter& writer) {
+  NewArchive fresh;
+  if (!fresh.Create(request.archive)) return kTrouble;
+  try {
+    if (!WriteArchive(request, copier, writer, fresh.Handle())) return kProblem;
+  } catch (const support::EInOutError& error) {
+    Problem(request.archive, FailureText(error.Code()));
+    return kTrouble;
+  }
   return fresh.Commit() ? kSuccess : kTrouble;
 }
 
@@ -92,17 +178,14 @@ int Write(const Request& request, archive::ArchiveWriter& writer, NewArchive& fr
 int Create(const Args& args) {
   Request request;
   if (!Parse(args, request)) return kTrouble;
+  if (const int trouble = OutputTrouble(request)) return trouble;
+  std::vector<std::string> names;
+  const bool all_named = GatherNames(request.inputs, names);
+  const MemberCopier copier(NotMembers(request));
   archive::ArchiveWriter writer;
-  if (!GatherNames(request.inputs, writer)) return kProblem;
-  if (TargetIsFolder(request.archive)) return kProblem;
-  NewArchive fresh;
-  if (!fresh.Create(request.archive)) return kTrouble;
-  try {
-    return Write(request, writer, fresh);
-  } catch (const support::EInOutError& error) {
-    Problem(request.archive, FailureText(error.Code()));
-    return kTrouble;
-  }
+  if (!LookAtInputs(names, copier, writer) || !all_named) return kProblem;
+  return ToStandardOutput(request) ? WriteToStandardOutput(request, copier, writer)
+                                   : WriteToFile(request, copier, writer);
 }
 
 }  // namespace zrq

@@ -1,6 +1,8 @@
-// One member's data, from the file it names into the archive being written.
+// One member's data, from the file it names into the archive being written: looked at
+// first, for its size, and read once it is the member's turn.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,17 +14,16 @@ namespace zrq {
 
 class MemberCopier {
  public:
-  // Files that are never members: the archive being replaced and the one being written.
+  // Files that are never members: the archive being replaced, or standard output.
   explicit MemberCopier(std::vector<platform::FileIdentity> not_members);
 
-  // Opens the file `name` names and appends its whole data to `writer` as the next member;
-  // false after telling the problem. Failures of the archive itself are raised.
-  bool Copy(const std::string& name, archive::ArchiveWriter& writer, Progress& progress);
+  // Whether the file `name` names can be a member, and its size; false after telling why.
+  bool Look(const std::string& name, std::uint64_t& size) const;
+  // Appends the data of member `index` to `writer`, which must be the size told; false
+  // after telling the problem. Failures of the archive itself are raised.
+  bool Copy(std::size_t index, archive::ArchiveWriter& writer, Progress& progress) const;
 
  private:
-  bool CopyOpen(const std::string& name, platform::File in, const platform::FileIdentity& identity,
-                std::uint64_t size, archive::ArchiveWriter& writer, Progress& progress);
-
   std::vector<platform::FileIdentity> not_members_;
 };
 

@@ -48,70 +48,105 @@ bool ReadList(const std::string& path, std::string& text) {
 
 class Gatherer {
  public:
-  Gatherer(const Inputs& inputs, archive::ArchiveWriter& writer)
-      : inputs_(inputs), writer_(writer) {}
+  Gatherer(const Inputs& inputs, std::vector<std::string>& names)
+      : inputs_(inputs), names_(names) {}
 
-  bool Take(const std::string& name) {
-    const std::string refusal = NameRefusal(name);
-    if (!refusal.empty()) return Refused(name, refusal);
+  bool AllTaken() const { return all_taken_; }
+
+  // A folder under -r is no member, so its name is never one.
+  void Take(const std::string& name) {
+    platform::Code code = platform::kSuccess;
     if (inputs_.recurse) {
       platform::PathKind kind = platform::PathKind::kMissing;
-      const platform::Code code = platform::StatusOf(name, true, kind);
-      if (code != platform::kSuccess) return Refused(name, FailureText(code));
-      if (kind == platform::PathKind::kFolder) return TakeFolder(name);
+      code = platform::StatusOf(name, true, kind);
+      if (code == platform::kSuccess && kind == platform::PathKind::kFolder) {
+        return TakeFolder(name);
+      }
     }
+    std::string refusal = NameRefusal(name);
+    if (refusal.empty() && code != platform::kSuccess) refusal = FailureText(code);
     // Whether it can be read, and is a file at all, tells its opening.
-    if (!writer_.AddName(name)) return Refused(name, "the directory would pass 4 GiB");
-    return true;
+    if (refusal.empty()) return names_.push_back(name);
+    Refuse(name, refusal);
   }
 
-  bool TakeList(const std::string& path) {
+  void TakeList(const std::string& path) {
     std::string text;
-    if (!ReadList(path, text)) return false;
+    if (!ReadList(path, text)) {
+      all_taken_ = false;
+      return;
+    }
     const char end = inputs_.null_separated ? '\0' : '\n';
     // The last name may or may not be ended.
     if (!text.empty() && text.back() == end) text.pop_back();
-    if (text.empty()) return true;
+    if (text.empty()) return;
     for (std::size_t start = 0;;) {
       const std::size_t stop = std::min(text.find(end, start), text.size());
-      if (!Take(text.substr(start, stop - start))) return false;
-      if (stop == text.size()) return true;
+      Take(text.substr(start, stop - start));
+      if (stop == text.size()) return;
       start = stop + 1;
     }
   }
 
  private:
+  void Refuse(const std::string& name, const std::string& why) {
+    Problem(name, why);
+    all_taken_ = false;
+  }
+
   // Its members are named below it, sorted by name, so that the same tree always gives
-  // the same archive. Links are followed; one that leads back up makes names that grow
-  // until they are refused as too long.
-  bool TakeFolder(const std::string& folder) {
+  // the same archive. Links are followed, but never back into a folder on the way there,
+  // whose names would grow without end.
+  void TakeFolder(const std::string& folder) {
+    platform::FileIdentity identity;
+    platform::Code code = platform::IdentifyPath(folder, identity);
+    if (code == platform::kSuccess &&
+        std::find(on_the_way_.begin(), on_the_way_.end(), identity) != on_the_way_.end()) {
+      return Refuse(folder, "a link back to a folder that holds it");
+    }
     std::vector<std::string> names;
-    const platform::Code code = platform::ListFolder(folder, names);
-    if (code != platform::kSuccess) return Refused(folder, FailureText(code));
+    if (code == platform::kSuccess) code = platform::ListFolder(folder, names);
+    if (code != platform::kSuccess) return Refuse(folder, FailureText(code));
     std::sort(names.begin(), names.end());
     std::string prefix = folder;
     while (prefix.size() > 1 && (prefix.back() == '/' || prefix.back() == '\\')) prefix.pop_back();
     prefix.push_back('/');
-    for (const std::string& name : names) {
-      if (!Take(prefix + name)) return false;
-    }
-    return true;
+    on_the_way_.push_back(identity);
+    for (const std::string& name : names) Take(prefix + name);
+    on_the_way_.pop_back();
   }
 
   const Inputs& inputs_;
-  archive::ArchiveWriter& writer_;
+  std::vector<std::string>& names_;
+  std::vector<platform::FileIdentity> on_the_way_;  // the folders being taken
+  bool all_taken_ = true;
 };
 
 }  // namespace
 
-bool GatherNames(const Inputs& inputs, archive::ArchiveWriter& writer) {
-  Gatherer gatherer(inputs, writer);
+bool GatherNames(const Inputs& inputs, std::vector<std::string>& names) {
+  Gatherer gatherer(inputs, names);
   for (const Source& source : inputs.sources) {
-    const bool taken =
-        source.kind == Source::kList ? gatherer.TakeList(source.text) : gatherer.Take(source.text);
-    if (!taken) return false;
+    if (source.kind == Source::kList) {
+      gatherer.TakeList(source.text);
+    } else {
+      gatherer.Take(source.text);
+    }
   }
-  return true;
+  bool all_taken = gatherer.AllTaken();
+  const std::vector<std::string> clashes = ClashRefusals(names);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (clashes[i].empty()) {
+      if (kept != i) names[kept] = std::move(names[i]);
+      ++kept;
+    } else {
+      Problem(names[i], clashes[i]);
+      all_taken = false;
+    }
+  }
+  names.resize(kept);
+  return all_taken;
 }
 
 }  // namespace zrq

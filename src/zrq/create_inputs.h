@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "archive/writer.h"
-
 namespace zrq {
 
 struct Source {
@@ -20,8 +18,9 @@ struct Inputs {
   bool null_separated = false;  // --null: lists end names with a 0 byte, not a line end
 };
 
-// Adds every member's name, in order, to `writer`; false after telling the first problem.
-// Only lists and folders are read here, never a member's data.
-bool GatherNames(const Inputs& inputs, archive::ArchiveWriter& writer);
+// Adds every member's name, in order, to `names`; false after telling every name refused
+// and every list or folder that could not be read. Only lists and folders are read here,
+// never a member's data.
+bool GatherNames(const Inputs& inputs, std::vector<std::string>& names);
 
 }  // namespace zrq

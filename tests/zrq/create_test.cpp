@@ -141,6 +141,78 @@ TEST(ZrqCreate, RefusesWhatUnzrqCouldNotUnpackAndWritesNothing) {
   }
 }
 
+// Names that would not come back as the files they were made from; every one is told in
+// the one run, whichever step finds it.
+TEST(ZrqCreate, NamesEveryRefusedFileInOneRunAndWritesNothing) {
+  const std::string renamed =
+      ": unzrq on Windows would write it under another name, without the dots and spaces "
+      "that end a part";
+  const struct {
+    std::vector<std::string> inputs;
+    std::string err;
+  } rows[] = {
+      {{"a", "b", "a"}, Lines({"zrq: a: given twice"})},
+      {{"a", "b", "A"}, Lines({"zrq: A: the same file as a to Windows"})},
+      {{"a", "./a"}, Lines({"zrq: ./a: the same file as a to POSIX"})},
+      {{"a", "sub//b", "sub/b"}, Lines({"zrq: sub/b: the same file as sub//b to POSIX"})},
+      {{"b.", "a", "sub/b /a"}, Lines({"zrq: b." + renamed, "zrq: sub/b /a" + renamed})},
+      {{"a", "a.", "a "}, Lines({"zrq: a." + renamed, "zrq: a " + renamed})},
+      {{"../w/a", "a", "missing", "a", "folder", "b", "B", "con"},
+       Lines({"zrq: ../w/a: unzrq on POSIX would skip it: outside the folder",
+              "zrq: con: unzrq on Windows would skip it: a part that Windows reads as a device, "
+              "a stream or a folder of dots",
+              "zrq: a: given twice", "zrq: B: the same file as b to Windows",
+              "zrq: missing: no such file", "zrq: folder: a folder (-r takes what it holds)"})},
+  };
+  for (const auto& row : rows) {
+    for (const char* archive : {"out.zrq", "-"}) {
+      WorkFolder folder;
+      PutMembers(folder, {{"a", "1"}, {"b", "2"}, {"sub/b", "3"}, {"out.zrq", "old"}});
+      folder.MakeFolder("folder");
+      const Tree before = folder.Tree();
+      std::vector<std::string> args = {"create", archive};
+      args.insert(args.end(), row.inputs.begin(), row.inputs.end());
+      const process::Result run = folder.Zrq(args);
+      EXPECT_EQ(run.status, 1) << row.err;
+      EXPECT_EQ(run.err, row.err);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(folder.Tree(), before) << row.err;
+    }
+  }
+}
+
+// "-" is standard output, which takes the archive as it would go to a file, bytes that a
+// text stream would change included.
+TEST(ZrqCreate, WritesTheSameBytesToStandardOutput) {
+  WorkFolder folder;
+  folder.MakeFolder("in");
+  std::vector<zrq::Member> members = kMembers;
+  members.push_back({"line ends",
+                     "a\nb\r\nc\x1A"
+                     "d\r"});
+  for (zrq::Member& member : members) member.name = "in/" + member.name;
+  PutMembers(folder, members);
+  for (const bool recurse : {false, true}) {
+    std::vector<std::string> args = {"create"};
+    if (recurse) {
+      args.insert(args.end(), {"-r", "-", "in"});
+    } else {
+      args.push_back("-");
+      for (const std::string& name : Names(members)) args.push_back(name);
+    }
+    const process::Result piped = folder.Zrq(args);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.err, "");
+    args[recurse ? 2 : 1] = "out.zrq";
+    ASSERT_EQ(folder.Zrq(args).status, 0);
+    EXPECT_EQ(piped.out, folder.Read("out.zrq")) << recurse;
+    if (!recurse) {
+      EXPECT_EQ(piped.out, zrq::Build(members));
+    }
+  }
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in", "out.zrq"}));
+}
+
 TEST(ZrqCreate, ABadCommandLineIsTrouble) {
   WorkFolder folder;
   for (const std::vector<std::string>& args :

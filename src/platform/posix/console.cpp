@@ -38,6 +38,10 @@ bool IsConsole(File file) {
   return isatty(static_cast<int>(file.value)) == 1;
 }
 
+bool IsTerminal(File file) {
+  return IsConsole(file);
+}
+
 void WriteStandardError(const char* text, std::size_t length) {
   File file;
   file.value = STDERR_FILENO;

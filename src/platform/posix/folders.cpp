@@ -44,6 +44,14 @@ Code Identify(File file, FileIdentity& identity) {
   return kSuccess;
 }
 
+Code IdentifyPath(const std::string& path, FileIdentity& identity) {
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) return LastError();
+  identity.volume = static_cast<std::uint64_t>(status.st_dev);
+  identity.index = static_cast<std::uint64_t>(status.st_ino);
+  return kSuccess;
+}
+
 Code OpenInput(const std::string& path, File& file, FileIdentity& identity, std::uint64_t& size) {
   // Non-blocking, so that a FIFO or a device cannot stall the open.
   const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);

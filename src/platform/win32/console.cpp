@@ -22,6 +22,12 @@ bool IsConsole(File file) {
   return GetFileType(win32::Handle(file)) == FILE_TYPE_CHAR;
 }
 
+// Only a console has a console mode.
+bool IsTerminal(File file) {
+  DWORD mode = 0;
+  return GetConsoleMode(win32::Handle(file), &mode) != 0;
+}
+
 // The texts are UTF-8; the console shows the OEM code page. Going through UTF-16 makes
 // the result independent of the ANSI code page.
 void WriteStandardError(const char* text, std::size_t length) {

@@ -93,6 +93,32 @@ TEST(ZrqCreatePosix, RefusesNamesThatWindowsNeverHolds) {
   }
 }
 
+// unzrq reads '\' as a folder separator, so "a\b" would come back as b in a folder a.
+TEST(ZrqCreatePosix, RefusesABackslashInAFileName) {
+  WorkFolder folder;
+  folder.MakeFolder("t");
+  for (const char* name : {"a\\b", "t/c\\", "ok"}) folder.Put(name, "1");
+  const Tree before = folder.Tree();
+  const process::Result run = folder.Zrq({"create", "-r", "out.zrq", "a\\b", "t", "ok"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "zrq: a\\\\b: a '\\' in a POSIX file name, which unzrq reads as a folder separator\n"
+            "zrq: t/c\\\\: a '\\' in a POSIX file name, which unzrq reads as a folder separator\n");
+  EXPECT_EQ(folder.Tree(), before);
+}
+
+// No member carries the name of a folder that holds none.
+TEST(ZrqCreatePosix, TakesEmptyFoldersOfAnyNameUnderR) {
+  WorkFolder folder;
+  for (const char* name : {"t", "t/con", "t/x.", "t/a\\b", "t/wild*", "t/x./y. "}) {
+    folder.MakeFolder(name);
+  }
+  folder.Put("t/f", "1");
+  const process::Result run = folder.Zrq({"create", "-r", "out.zrq", "t"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(folder.Read("out.zrq"), zrq::Build({{"t/f", "1"}}));
+}
+
 TEST(ZrqExtractPosix, NeverWritesThroughALink) {
   const struct {
     const char* name;
@@ -166,6 +192,25 @@ TEST(ZrqCreatePosix, FollowsLinksAndRefusesOtherKindsOfFile) {
               zrq::Build({{"file-link", "data"}, {"folder-link/f", "data"}}));
   }
   EXPECT_EQ(folder.Tree().size(), 8u) << "a file was left beside the archive";
+}
+
+// Two links back up would give 2^n names n levels down; each is refused once instead.
+TEST(ZrqCreatePosix, RefusesLinksBackIntoTheFoldersOnTheWay) {
+  WorkFolder folder;
+  folder.MakeFolder("t/in");
+  folder.Put("t/in/f", "1");
+  fs::create_directory_symlink(".", folder.Path("t/in/here"));
+  fs::create_directory_symlink("..", folder.Path("t/in/up"));
+  fs::create_directory_symlink("in", folder.Path("t/side"));
+  const Tree before = folder.Tree();
+  const process::Result run = folder.Zrq({"create", "-r", "out.zrq", "t"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "zrq: t/in/here: a link back to a folder that holds it\n"
+            "zrq: t/in/up: a link back to a folder that holds it\n"
+            "zrq: t/side/here: a link back to a folder that holds it\n"
+            "zrq: t/side/up: a link back to a folder that holds it\n");
+  EXPECT_EQ(folder.Tree(), before);
 }
 
 TEST(ZrqCreatePosix, AnUnreadableFileHalfWayLeavesTheOldArchive) {
@@ -248,13 +293,16 @@ std::string StandardErrorOnTerminal(const WorkFolder& folder,
   return text;
 }
 
-// The member takes seconds to copy, so the line shows within it, and is cleared at the end.
+// The member takes seconds to copy, so the line shows within it, with the bytes' total, and
+// is cleared at the end.
 TEST(ZrqCreatePosix, ShowsProgressOnATerminalUnlessQuiet) {
   SKIP_WHEN_EMULATED();
   WorkFolder folder;
   PutSparse(folder.Path("big"), kLargestMember, "head", "tail");
   const std::string shown = StandardErrorOnTerminal(folder, {"create", "out.zrq", "big"});
   EXPECT_EQ(shown.rfind("\rzrq: 0 of 1 members, ", 0), 0u) << shown;
+  // The sizes are looked at first, so the total is known.
+  EXPECT_NE(shown.find(" of 4096.0 MiB"), std::string::npos) << shown;
   const std::size_t last = shown.rfind('\r', shown.size() - 2);
   ASSERT_NE(last, std::string::npos);
   EXPECT_EQ(shown.substr(last + 1).find_first_not_of(' '), shown.size() - last - 2) << shown;
@@ -305,6 +353,116 @@ TEST(ZrqCreatePosix, RefusesAMemberOf4GiBAndOffsetsPast32Bits) {
     EXPECT_EQ(folder.Read("out.zrq"), "old");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"4GiB", "a", "largest", "out.zrq"}));
   }
+}
+
+// Standard output takes the directory before any data, so the sizes come first: a set of
+// files past 4 GiB is refused before any is read (a read of "unreadable" would fail), and
+// a file that then grows leaves a part of an archive behind.
+TEST(ZrqCreatePosix, StandardOutputTakesTheSizesLookedAtFirst) {
+  WorkFolder folder;
+  PutSparse(folder.Path("largest"), kLargestMember - 10, "h", "t");
+  folder.Put("a", "1");
+  fs::create_symlink("/proc/self/mem", folder.Path("unreadable"));
+  fs::create_symlink("/proc/self/status", folder.Path("grows"));
+  const std::string whole = zrq::Build({{"a", "1"}, {"grows", ""}});
+  const struct {
+    std::vector<std::string> inputs;
+    int status;
+    std::string out;
+    std::string err;
+  } rows[] = {
+      {{"unreadable", "largest", "a"},
+       1,
+       "",
+       "zrq: a: the archive would pass 4 GiB before this member, past its 32-bit offsets\n"},
+      // /proc gives its files the size 0; the header and the directory have gone out.
+      {{"a", "grows"},
+       2,
+       whole.substr(0, whole.size() - 1),
+       "zrq: grows: it grew while it was read\n"
+       "zrq: standard output: what went out is not a whole archive\n"},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::string> args = {"create", "-"};
+    args.insert(args.end(), row.inputs.begin(), row.inputs.end());
+    const process::Result run = folder.Zrq(args);
+    EXPECT_EQ(run.status, row.status);
+    EXPECT_EQ(run.out, row.out);
+    EXPECT_EQ(run.err, row.err);
+  }
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a", "grows", "largest", "unreadable"}));
+}
+
+// Changed once the directory has gone out: a first member larger than the pipe holds keeps
+// zrq from reaching the second before the change, as the test reads no more meanwhile.
+TEST(ZrqCreatePosix, AFileChangedAfterTheLookLeavesAPartOfAnArchive) {
+  const struct {
+    std::uintmax_t size;  // of "small" once changed
+    std::string err;
+  } rows[] = {
+      {2, "zrq: small: it shrank while it was read\n"},
+      {9, "zrq: small: it grew while it was read\n"},
+  };
+  for (const auto& row : rows) {
+    WorkFolder folder;
+    const std::vector<zrq::Member> members = {{"big", Bytes(4 << 20, 5)}, {"small", "12345"}};
+    for (const zrq::Member& member : members) folder.Put(member.name, member.data);
+    process::Options options;
+    options.cwd = folder.Path("");
+    options.act_on = "VXBG";
+    options.act = [&] { fs::resize_file(folder.Path("small"), row.size); };
+    const process::Result run = process::Run(ZRQ_EXE, {"create", "-", "big", "small"}, options);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, row.err + "zrq: standard output: what went out is not a whole archive\n");
+    const std::string whole = zrq::Build(members);
+    EXPECT_LT(run.out.size(), whole.size());
+    EXPECT_EQ(run.out, whole.substr(0, run.out.size()));
+  }
+}
+
+// As tar and gzip: the bytes would only garble the screen.
+TEST(ZrqCreatePosix, RefusesToWriteAnArchiveToATerminal) {
+  WorkFolder folder;
+  folder.Put("a", "1");
+  process::Options options;
+  options.cwd = folder.Path("");
+  options.stdout_to = process::Stdout::kTerminal;
+  const process::Result run = process::Run(ZRQ_EXE, {"create", "-", "a"}, options);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "zrq: standard output: a terminal, which zrq writes no archive to\n");
+}
+
+// Standard output sent to a file among the inputs, and a file that uid 65534 may not read:
+// both refused before any byte goes out, and a named archive left as it was.
+TEST(ZrqCreatePosix, StandardOutputRefusesItselfAndUnreadableFilesFirst) {
+  SKIP_WHEN_EMULATED();
+  WorkFolder folder;
+  folder.Put("a", "1");
+  folder.Put("locked", "2");
+  chmod(folder.Path("locked").c_str(), 0);
+  const std::string script =
+      "\"$0\" create -r - . > out.zrq; echo \"status $?\"; wc -c < out.zrq; "
+      "\"$0\" create - a out.zrq locked > out.zrq; echo \"status $?\"; "
+      "printf old > out.zrq; \"$0\" create out.zrq a locked; echo \"status $?\"; ls; "
+      "cat out.zrq";
+  std::vector<std::string> args = {"/bin/sh", "-c", script, ZRQ_EXE};
+  if (geteuid() == 0) {
+    args.insert(args.begin(),
+                {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  }
+  process::Options options;
+  options.cwd = folder.Path("");
+  // uid 65534 writes the archive there.
+  chmod(folder.Path("").c_str(), 0777);
+  const process::Result run = process::Run(args[0], {args.begin() + 1, args.end()}, options);
+  EXPECT_EQ(run.out, "status 1\n0\nstatus 1\nstatus 1\na\nlocked\nout.zrq\nold");
+  EXPECT_EQ(run.err,
+            "zrq: ./locked: permission denied\n"
+            "zrq: ./out.zrq: the archive itself cannot be a member\n"
+            "zrq: out.zrq: the archive itself cannot be a member\n"
+            "zrq: locked: permission denied\n"
+            "zrq: locked: permission denied\n");
 }
 
 // The largest member there is, and an offset right at the last byte 32 bits can tell.
