@@ -213,14 +213,23 @@ TEST(ZrqCreatePosix, RefusesLinksBackIntoTheFoldersOnTheWay) {
   EXPECT_EQ(folder.Tree(), before);
 }
 
-TEST(ZrqCreatePosix, AnUnreadableFileHalfWayLeavesTheOldArchive) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+// As uid 65534, whom the mode keeps out, where root reads every file.
+TEST(ZrqCreatePosix, AnUnreadableFileLeavesTheOldArchive) {
+  SKIP_WHEN_EMULATED();
   WorkFolder folder;
   folder.Put("a", "1");
   folder.Put("locked", "2");
   folder.Put("out.zrq", "old");
   chmod(folder.Path("locked").c_str(), 0);
-  const process::Result run = folder.Zrq({"create", "out.zrq", "a", "locked"});
+  chmod(folder.Path("").c_str(), 0777);
+  std::vector<std::string> args = {ZRQ_EXE, "create", "out.zrq", "a", "locked"};
+  if (geteuid() == 0) {
+    args.insert(args.begin(),
+                {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  }
+  process::Options options;
+  options.cwd = folder.Path("");
+  const process::Result run = process::Run(args[0], {args.begin() + 1, args.end()}, options);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "zrq: locked: permission denied\n");
   EXPECT_EQ(folder.Read("out.zrq"), "old");
