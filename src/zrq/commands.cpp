@@ -4,15 +4,17 @@ namespace zrq {
 
 const Command kCommands[] = {
     {"list", "list the members of an archive",
-     "Usage: zrq list [--json] ARCHIVE\n"
+     "Usage: zrq list [--json] ARCHIVE ('-': standard input)\n"
      "One line per member in directory order: size, offset, name.\n"
      "  --json  one JSON object per member and line, with the name's bytes in name_hex\n",
      List},
     {"check", "tell what unzrq would do with an archive",
-     "Usage: zrq check [--here] ARCHIVE [FOLDER]\n"
-     "What a run of unzrq would write, skip and replace, and where it would stop.\n"
-     "  --here  look at the current folder too, where unzrq writes\n"
-     "  FOLDER  look at that folder instead\n",
+     "Usage: zrq check [--here] [--json] ARCHIVE [FOLDER]\n"
+     "What a run of unzrq would write, skip and replace, and where it would stop;\n"
+     "without a folder, in an empty one.\n"
+     "  --here  in the current folder, where unzrq writes\n"
+     "  FOLDER  in that folder instead\n"
+     "  --json  one JSON object per member and line, then a summary\n",
      Check},
     {"cat", "write members' bytes to standard output",
      "Usage: zrq cat ARCHIVE MEMBER...\n"

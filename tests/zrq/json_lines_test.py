@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""zrq list --json, read by Python's own JSON parser: every line one object, every name's
-bytes restored from "name_hex", "name" the same bytes read as UTF-8.
+"""zrq list --json and zrq check --json, read by Python's own JSON parser: every line one
+object, every name's bytes restored from "name_hex", "name" the same bytes read as UTF-8;
+check's last object its summary.
 Usage: json_lines_test.py ZRQ [EMULATOR...]"""
 import json
 import os
@@ -33,6 +34,8 @@ def main():
             out.write(archive(NAMES))
         run = subprocess.run(command + ["list", "--json", "hostile.zrq"], cwd=folder,
                              capture_output=True, check=False)
+        check = subprocess.run(command + ["check", "--json", "hostile.zrq"], cwd=folder,
+                               capture_output=True, check=False)
     assert run.returncode == 0, run
     assert run.stderr == b"", run.stderr
     lines = run.stdout.decode("ascii").splitlines()
@@ -44,6 +47,16 @@ def main():
         assert member["name"] == name.decode("utf-8", "replace"), (line, name)
         assert member["size"] == len(name) and member["offset"] == offset, line
         offset += len(name)
+    # In an empty folder the run writes the first two members and stops at the third, whose
+    # '\\' needs a folder.
+    objects = [json.loads(line) for line in check.stdout.decode("ascii").splitlines()]
+    assert check.returncode == 1, check
+    here = [o for o in objects[:-1] if "system" not in o]
+    assert [bytes.fromhex(o["name_hex"]) for o in here] == NAMES[:3], objects
+    assert [(o["action"], o["code"]) for o in here] == [("write", 0)] * 2 + [("stop", 3)], here
+    summary = objects[-1]["summary"]
+    assert summary == {"written": 2, "skipped": 0, "replaced": 0, "outside": 0, "stop": 3,
+                       "status": 1}, summary
     print("ok:", len(lines), "members")
 
 
