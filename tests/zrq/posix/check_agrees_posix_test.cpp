@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <regex>
+#include <sstream>
 
 #include "work_folder.h"
 
@@ -105,58 +107,146 @@ std::string ReportText(const std::string& code) {
   return "E/A-Fehler " + code;
 }
 
+// Runs check on the archive of `members` in a folder laid out by `lay_out` (none: an empty
+// folder, the archive beside it), then unzrq in a copy of it, and compares.
+void ExpectAgreement(const std::vector<Member>& members,
+                     const std::function<void(const WorkFolder&)>& lay_out) {
+  WorkFolder looked, ran;
+  fs::create_directory(looked.Path("../out"));
+  looked.Put("../out/secret", "secret");
+  const bool here = static_cast<bool>(lay_out);
+  const std::string archive = here ? "a.zrq" : "../a.zrq";
+  looked.Put(archive, Build(members));
+  if (here) lay_out(looked);
+  // The same folder, and what lies beside it, for unzrq to write into.
+  const std::string copy = "cp -a '" + looked.Path("..") + "/.' '" + ran.Path("..") + "'";
+  ASSERT_EQ(std::system(copy.c_str()), 0);
+
+  const process::Result check =
+      looked.Zrq(here ? std::vector<std::string>{"check", "--json", "--here", archive}
+                      : std::vector<std::string>{"check", "--json", archive});
+  const process::Result run = ran.Unzrq({archive});
+
+  // One object per member the run reaches, in order, before the other system's and the
+  // summary.
+  std::vector<std::string> lines;
+  std::istringstream out(check.out);
+  for (std::string line; std::getline(out, line);) {
+    if (line.find("\"system\"") == std::string::npos && line.find("summary") == std::string::npos) {
+      lines.push_back(line);
+    }
+  }
+  const auto field = [](const std::string& line, const std::string& pattern) {
+    std::smatch match;
+    return std::regex_search(line, match, std::regex(pattern)) ? match[1].str() : std::string();
+  };
+  std::vector<std::string> reached;
+  std::vector<bool> replaced(members.size());
+  std::string stop_code;
+  bool outside = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string action = field(lines[i], "\"action\":\"(\\w+)\"");
+    if (action != "skip") reached.push_back(members[i].name);
+    if (action == "stop") stop_code = field(lines[i], "\"code\":(\\d+)");
+    const std::string earlier = field(lines[i], "replacing the file of member (\\d+)");
+    if (!earlier.empty()) replaced[std::stoul(earlier) - 1] = true;
+    outside = outside || lines[i].find("leads outside the folder") != std::string::npos;
+  }
+  EXPECT_EQ(Matches(run.out, std::regex("Extracting (.*?) @ ")), reached) << check.out;
+  EXPECT_EQ(run.status, stop_code.empty() ? 0 : 1) << check.out << run.err;
+  if (!stop_code.empty()) {
+    EXPECT_NE(run.err.find(ReportText(stop_code)), std::string::npos) << run.err << check.out;
+  }
+  // The bytes each file holds: those of the last member that reaches it.
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (field(lines[i], "\"action\":\"(\\w+)\"") != "write" || replaced[i]) continue;
+    if (members[i].name.empty()) continue;
+    std::string path = members[i].name;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    EXPECT_EQ(ran.Read(path), members[i].data) << members[i].name << "\n" << check.out;
+  }
+  // Whether anything outside the folder changed.
+  EXPECT_EQ(ran.Tree("../out") != looked.Tree("../out"), outside) << check.out;
+  const bool lost = std::find(replaced.begin(), replaced.end(), true) != replaced.end() ||
+                    outside || !stop_code.empty() ||
+                    std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+                      return line.find("\"action\":\"skip\"") != std::string::npos;
+                    }) != 0;
+  EXPECT_EQ(check.status, lost ? 1 : 0) << check.out;
+}
+
 TEST(ZrqCheckPosix, AgreesWithUnzrqWhereNamesMeet) {
   for (const AgreeCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    WorkFolder looked, ran;
-    fs::create_directory(looked.Path("../out"));
-    const bool here = static_cast<bool>(c.lay_out);
-    const std::string archive = here ? "a.zrq" : "../a.zrq";
-    looked.Put(archive, Build(c.members));
-    if (here) c.lay_out(looked);
-    // The same folder, and what lies beside it, for unzrq to write into.
-    const std::string copy = "cp -a '" + looked.Path("..") + "/.' '" + ran.Path("..") + "'";
-    ASSERT_EQ(std::system(copy.c_str()), 0);
+    ExpectAgreement(c.members, c.lay_out);
+  }
+}
 
-    const process::Result check =
-        looked.Zrq(here ? std::vector<std::string>{"check", "--here", archive}
-                        : std::vector<std::string>{"check", archive});
-    const process::Result run = ran.Unzrq({archive});
-
-    // Which members the run reaches, where it stops, and with which code.
-    const std::vector<std::string> reached =
-        Matches(check.out, std::regex("(?:^|\n)(?:write|stop) (.*?): "));
-    EXPECT_EQ(Matches(run.out, std::regex("Extracting (.*?) @ ")), reached) << check.out;
-    const std::vector<std::string> code =
-        Matches(check.out, std::regex("\nstop .*\\(code (\\d+)\\)"));
-    const std::vector<std::string> first_stop =
-        Matches(check.out, std::regex("^stop .*\\(code (\\d+)\\)"));
-    const bool stops = !code.empty() || !first_stop.empty();
-    EXPECT_EQ(run.status, stops ? 1 : 0) << check.out;
-    if (stops) {
-      const std::string text = ReportText(code.empty() ? first_stop[0] : code[0]);
-      EXPECT_NE(run.err.find(text), std::string::npos) << run.err << check.out;
+// Folders made at random, from a fixed seed: what stands under a few names (nothing, a
+// file, a folder, a FIFO, a link to a neighbour, to the folder itself, out of it, a hard
+// link), and members named by the spellings that reach them.
+TEST(ZrqCheckPosix, AgreesWithUnzrqOnAGeneratedSet) {
+  const char* const kBases[] = {"a", "d", "l", "t", "h"};
+  const char* const kNames[] = {"a",   "./a", "a/",  "a/x", "a//x", "a\\x", "a/./x",
+                                "d",   "d/x", "d/.", "l",   "l/x",  "t",    "h",
+                                "x/.", "l/a", "d\\", "./t", "t/x",  "h/",   ""};
+  std::mt19937 random(20261226);
+  const auto pick = [&random](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  for (int round = 0; round < 80; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    std::vector<std::pair<std::string, int>> layout;
+    for (const char* base : kBases) layout.emplace_back(base, static_cast<int>(pick(9)));
+    std::vector<Member> members;
+    const std::size_t count = 1 + pick(4);
+    for (std::size_t i = 0; i < count; ++i) {
+      members.push_back({kNames[pick(std::size(kNames))], std::to_string(i * 7 + 1)});
     }
-    // The bytes each file holds: the last member that reaches it.
-    const std::vector<std::string> written =
-        Matches(check.out, std::regex("(?:^|\n)write (.*?): "));
-    std::vector<std::string> replaced =
-        Matches(check.out, std::regex("replacing the file of member (\\d+)"));
-    for (std::size_t i = 0; i < c.members.size(); ++i) {
-      const Member& member = c.members[i];
-      if (std::find(written.begin(), written.end(), member.name) == written.end()) continue;
-      if (std::find(replaced.begin(), replaced.end(), std::to_string(i + 1)) != replaced.end()) {
-        continue;
+    const auto lay_out = [&layout](const WorkFolder& f) {
+      for (const auto& [base, kind] : layout) {
+        const std::string path = f.Path(base);
+        // A hard link to "t" may have made it already.
+        if (fs::exists(fs::symlink_status(path))) continue;
+        switch (kind) {
+          case 1:
+            f.Put(base, "old");
+            break;
+          case 2:
+            f.MakeFolder(base);
+            break;
+          case 3:
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+            break;
+          case 4:
+            fs::create_symlink(base == std::string("t") ? "a" : "t", path);
+            break;
+          case 5:
+            fs::create_symlink(".", path);
+            break;
+          case 6:
+            fs::create_symlink("../out", path);
+            break;
+          case 7:
+            fs::create_symlink("../out/secret", path);
+            break;
+          case 8:
+            if (!fs::exists(fs::symlink_status(f.Path("t")))) f.Put("t", "old");
+            if (base != std::string("t") && fs::is_regular_file(fs::symlink_status(f.Path("t")))) {
+              fs::create_hard_link(f.Path("t"), path);
+            }
+            break;
+          default:
+            break;
+        }
       }
-      std::string path = member.name;
-      std::replace(path.begin(), path.end(), '\\', '/');
-      EXPECT_EQ(ran.Read(path), member.data) << member.name;
+    };
+    if (round % 5 == 4) {
+      ExpectAgreement(members, nullptr);
+    } else {
+      ExpectAgreement(members, lay_out);
     }
-    // Whether anything outside the folder changed.
-    const bool outside = check.out.find("leads outside the folder") != std::string::npos;
-    EXPECT_EQ(ran.Tree("../out") != looked.Tree("../out"), outside) << check.out;
-    const bool lost = !replaced.empty() || outside || stops;
-    EXPECT_EQ(check.status, lost ? 1 : 0) << check.out;
+    if (testing::Test::HasFailure()) break;
   }
 }
 
