@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "beside_unzrq.h"
 #include "work_folder.h"
 #include "zrq_builder.h"
 
@@ -122,6 +123,70 @@ TEST(ZrqExtractPosix, NeverWritesThroughALink) {
     EXPECT_EQ(folder.Tree("outside"), (Tree{{"t", "kept"}})) << row.name;
     EXPECT_EQ(folder.Read("x/ok"), "1");
   }
+}
+
+// unzrq writes through the link to the folder's other name; zrq refuses that member.
+TEST(ZrqExtractPosix, ALinkInTheFolderIsNoWayToTheSameFile) {
+  const BesideUnzrq row = {
+      .name = "a link to a folder inside",
+      .members = {{"real/f", "first"}, {"s/f", "last"}},
+      .before = {{"real", "<folder>"}},
+      .status = 1,
+      .err = "zrq: s/f: leads through the link s, not written\n",
+      .unlike_unzrq = {{"real/f", "first"}},
+  };
+  ExpectAsUnzrqLeaves(row, [](const WorkFolder& folder, const std::string& copy) {
+    fs::create_directory_symlink("real", folder.Path(copy + "/s"));
+  });
+}
+
+// A "." part after a file names a folder here: unzrq fails on it, zrq refuses it.
+TEST(ZrqExtractPosix, RefusesADotPartAfterAFile) {
+  WorkFolder folder;
+  folder.Put("a.zrq", zrq::Build({{"x/.", "1"}, {"f", "2"}, {"f/.", "3"}, {"ok", "4"}}));
+  folder.MakeFolder("d");
+  const process::Result run = folder.Zrq({"extract", "-C", "d", "a.zrq"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "zrq: x/.: ends in a \".\" part, so it names no file, not written\n"
+            "zrq: f/.: ends in a \".\" part, so it names no file, not written\n");
+  EXPECT_EQ(folder.Tree("d"), (Tree{{"f", "2"}, {"ok", "4"}}));
+}
+
+// zrq is held still once the large member's file is there, and the folder it goes into is
+// swapped for a link to one outside: the next member still goes into the folder zrq holds,
+// under its new name, and nothing outside.
+TEST(ZrqExtractPosix, AFolderSwappedForALinkMidRunLeadsNowhere) {
+  SKIP_WHEN_EMULATED();
+  WorkFolder folder;
+  constexpr std::uint32_t kBig = 200u << 20;
+  const std::string head =
+      zrq::Build({}, {.directory = zrq::Entry("a/big", kBig) + zrq::Entry("a/evil", 4)});
+  PutSparse(folder.Path("a.zrq"), head.size() + kBig + 4, head, "evil");
+  folder.MakeFolder("d");
+  folder.MakeFolder("outside");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (chdir(folder.Path("").c_str()) != 0) _exit(127);
+    execl(ZRQ_EXE, ZRQ_EXE, "extract", "-C", "d", "a.zrq", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  bool ended = false;
+  while (!ended && !fs::exists(folder.Path("d/a/big")))
+    ended = waitpid(child, &status, WNOHANG) == child;
+  ASSERT_FALSE(ended) << "zrq ended before it wrote a/big: " << status;
+  kill(child, SIGSTOP);
+  EXPECT_FALSE(fs::exists(folder.Path("d/a/evil"))) << "held still too late";
+  fs::rename(folder.Path("d/a"), folder.Path("d/a.real"));
+  fs::create_directory_symlink(folder.Path("outside"), folder.Path("d/a"));
+  kill(child, SIGCONT);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(folder.Tree("outside"), Tree{});
+  EXPECT_EQ(folder.Read("d/a.real/evil"), "evil");
+  EXPECT_EQ(fs::file_size(folder.Path("d/a.real/big")), kBig);
 }
 
 TEST(ZrqExtractPosix, OverwriteMakesANewFileAndLeavesAHardLinkedOneAlone) {
