@@ -35,7 +35,13 @@ void ExpectAsUnzrqLeaves(const BesideUnzrq& c,
   EXPECT_EQ(run.status, c.status);
   EXPECT_EQ(run.err, c.err);
   std::map<std::string, std::string> expected = folder.Tree("u");
-  for (const auto& [path, data] : c.unlike_unzrq) expected[path] = data;
+  for (const auto& [path, data] : c.unlike_unzrq) {
+    if (data == "<none>") {
+      expected.erase(path);
+    } else {
+      expected[path] = data;
+    }
+  }
   EXPECT_EQ(folder.Tree("x"), expected);
 }
 

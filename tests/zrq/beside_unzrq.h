@@ -22,7 +22,7 @@ struct BesideUnzrq {
   std::vector<std::pair<std::string, std::string>> hard_links = {};
   int status = 0;
   std::string err = "";
-  // Where zrq leaves what unzrq does not: a path and what it holds.
+  // Where zrq leaves what unzrq does not: a path and what it holds, "<none>" for nothing.
   std::map<std::string, std::string> unlike_unzrq = {};
 };
 
