@@ -74,6 +74,13 @@ bool DiskWriter::IsEmpty() const {
          names.empty();
 }
 
+bool DiskWriter::Split(std::string_view name, Obstacle& why) {
+  if (SplitMemberPath(name, parts_) == PathName::kFile) return true;
+  why = Obstacle();
+  why.kind = Obstacle::kNoFileName;
+  return false;
+}
+
 const platform::Folder& DiskWriter::Innermost() const {
   return held_.empty() ? root_ : held_.back().folder;
 }
@@ -111,8 +118,8 @@ bool DiskWriter::Reach(std::size_t count, bool make, Obstacle& why) {
 }
 
 Obstacle DiskWriter::Look(std::string_view name) {
-  SplitMemberPath(name, parts_);
   Obstacle why;
+  if (!Split(name, why)) return why;
   if (!Reach(parts_.size() - 1, false, why)) return why;
   platform::PathKind kind = platform::PathKind::kMissing;
   const platform::Code code =
@@ -124,7 +131,7 @@ Obstacle DiskWriter::Look(std::string_view name) {
 
 DiskWriter::Outcome DiskWriter::Write(const TZRQEntry& entry, CopyProgress* progress,
                                       Obstacle& why) {
-  SplitMemberPath(entry.Name, parts_);
+  if (!Split(entry.Name, why)) return kRefused;
   if (!Reach(parts_.size() - 1, true, why)) return kRefused;
   const std::string name(parts_.back());
   platform::File file;
@@ -165,9 +172,6 @@ DiskWriter::Outcome DiskWriter::Replace(const std::string& name, platform::File&
                                         std::string& temporary, Obstacle& why) {
   // It came after the first pass looked.
   if (existing_ == Existing::kSkip) return kLeft;
-  why = Obstacle();
-  why.kind = Obstacle::kExists;
-  if (existing_ == Existing::kStop) return kRefused;
   platform::PathKind kind = platform::PathKind::kMissing;
   platform::Code code = platform::StatusIn(Innermost(), name, kind, why.identity);
   if (code != platform::kSuccess) {
@@ -176,8 +180,12 @@ DiskWriter::Outcome DiskWriter::Replace(const std::string& name, platform::File&
   }
   why.kind = KindThere(kind);
   if (why.kind == Obstacle::kFile && why.identity == archive_) why.kind = Obstacle::kArchive;
-  // Gone meanwhile: the new file takes the free name all the same.
   if (why.kind != Obstacle::kFile && why.kind != Obstacle::kNone) return kRefused;
+  if (existing_ == Existing::kStop) {
+    why.kind = Obstacle::kExists;
+    return kRefused;
+  }
+  // Gone meanwhile (kNone): the new file takes the free name all the same.
   code = platform::CreateUniqueIn(Innermost(), file, temporary);
   if (code == platform::kSuccess) return kWritten;
   why = Failure(code);

@@ -41,6 +41,7 @@ struct Obstacle {
     kOther,           // neither a file nor a link there
     kArchive,         // the open archive is the file there
     kExists,          // a file is there, and is kept
+    kNoFileName,      // the name names no file: see SplitMemberPath
   };
   Kind kind = kNone;
   platform::Code code = platform::kSuccess;
@@ -62,7 +63,7 @@ class DiskWriter {
   bool IsEmpty() const;
 
   // What the member's file would meet, making nothing: kNone, kFile, or why it may not be
-  // written. For a name that SplitMemberPath reads as kFile.
+  // written.
   Obstacle Look(std::string_view name);
 
   enum Outcome { kWritten, kLeft, kRefused, kCutShort, kFailed };
@@ -78,6 +79,8 @@ class DiskWriter {
     platform::Folder folder;
   };
 
+  // Reads the name into parts_; false when it names no file.
+  bool Split(std::string_view name, Obstacle& why);
   // Holds the first `count` folders of parts_, keeping those held for the member before.
   // False when one is not there as a folder: `why` tells it, kNone when it is missing and
   // not to be made.

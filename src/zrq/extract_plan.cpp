@@ -157,6 +157,8 @@ std::string ObstacleText(const archive::Obstacle& obstacle) {
       return "the archive itself is there";
     case archive::Obstacle::kExists:
       return "a file of that name exists";
+    case archive::Obstacle::kNoFileName:
+      return "names no file";
     default:
       return "something other than a file is there";
   }
