@@ -1,6 +1,7 @@
 // What only POSIX shows of zrq create and extract: links, FIFOs, files that grow, an
 // interrupt, a full disk in a mount namespace, and sparse members of the largest sizes.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -187,6 +188,71 @@ TEST(ZrqExtractPosix, AFolderSwappedForALinkMidRunLeadsNowhere) {
   EXPECT_EQ(folder.Tree("outside"), Tree{});
   EXPECT_EQ(folder.Read("d/a.real/evil"), "evil");
   EXPECT_EQ(fs::file_size(folder.Path("d/a.real/big")), kBig);
+}
+
+// zrq run as a user whom no right of root's covers: uid 65534 when the tests run as root,
+// else the user running them. It owns the work folder's base, `owned` in it and the rest.
+process::Result RunAsNobody(const WorkFolder& folder, const std::vector<std::string>& owned,
+                            const std::vector<std::string>& args) {
+  if (geteuid() == 0) {
+    const fs::path work = folder.Path("");
+    for (const fs::path& path : {work.parent_path(), work}) {
+      EXPECT_EQ(chown(path.c_str(), 65534, 65534), 0) << path;
+    }
+    for (const std::string& path : owned) {
+      EXPECT_EQ(chown(folder.Path(path).c_str(), 65534, 65534), 0) << path;
+    }
+  }
+  int pipe_ends[2];
+  EXPECT_EQ(pipe(pipe_ends), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipe_ends[0]);
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(127);
+    process::Options options;
+    options.cwd = folder.Path("");
+    const process::Result run = process::Run(ZRQ_EXE, args, options);
+    const std::string report = std::to_string(run.status) + "\n" + run.err;
+    const bool sent =
+        write(pipe_ends[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+    _exit(sent ? 0 : 127);
+  }
+  close(pipe_ends[1]);
+  std::string report;
+  char bytes[4096];
+  for (ssize_t got; (got = read(pipe_ends[0], bytes, sizeof bytes)) > 0;) report.append(bytes, got);
+  close(pipe_ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  process::Result run;
+  const std::size_t line_end = report.find('\n');
+  if (line_end == std::string::npos) return run;
+  run.status = std::stoi(report.substr(0, line_end));
+  run.err = report.substr(line_end + 1);
+  return run;
+}
+
+// A folder held open needs no more rights than a path through it: one that may be searched
+// but not read takes its member; one that may not be written refuses it, and the rest go on.
+TEST(ZrqExtractPosix, AFolderHeldNeedsTheRightsOfAPathThroughIt) {
+  WorkFolder folder;
+  folder.Put("a.zrq", zrq::Build({{"search-only/f", "1"}, {"read-only/f", "2"}, {"ok", "3"}}));
+  folder.MakeFolder("d/search-only");
+  folder.MakeFolder("d/read-only");
+  const std::vector<std::string> owned = {"d", "d/search-only", "d/read-only"};
+  chmod(folder.Path("d/search-only").c_str(), 0311);
+  chmod(folder.Path("d/read-only").c_str(), 0555);
+  const process::Result run = RunAsNobody(folder, owned, {"extract", "-C", "d", "a.zrq"});
+  chmod(folder.Path("d/search-only").c_str(), 0755);
+  chmod(folder.Path("d/read-only").c_str(), 0755);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "zrq: read-only/f: permission denied, not written\n");
+  EXPECT_EQ(folder.Tree("d"), (Tree{{"search-only", "<folder>"},
+                                    {"search-only/f", "1"},
+                                    {"read-only", "<folder>"},
+                                    {"ok", "3"}}));
 }
 
 TEST(ZrqExtractPosix, OverwriteMakesANewFileAndLeavesAHardLinkedOneAlone) {
