@@ -1,7 +1,9 @@
 // The name rules of the systems unzrq runs on, to tell what each would do with a member.
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,11 +45,16 @@ std::string UnnameableReason(std::string_view name, const System& system);
 // and spaces that end a part.
 std::string_view FileKey(std::string_view name, const System& system, std::string& scratch);
 
-// The key of each name of a directory, held apart only where it differs from the name.
+// The key of each name of a directory, held apart only where it differs from the name;
+// as the keys of a LastByKey too.
 class FileKeys {
  public:
   FileKeys(const EntryList& entries, const System& system);
   std::string_view operator[](std::size_t index) const { return keys_[index]; }
+
+  std::uint64_t Hash(std::size_t i) const { return std::hash<std::string_view>()(keys_[i]); }
+  bool Same(std::size_t i, std::size_t j) const { return keys_[i] == keys_[j]; }
+  bool Before(std::size_t i, std::size_t j) const { return keys_[i] < keys_[j]; }
 
  private:
   std::vector<std::string_view> keys_;

@@ -167,13 +167,6 @@ Tally Here(const archive::EntryList& entries, const std::vector<MemberForecast>&
   return tally;
 }
 
-struct KeysOf {
-  const archive::FileKeys& keys;
-  std::uint64_t Hash(std::size_t i) const { return std::hash<std::string_view>()(keys[i]); }
-  bool Same(std::size_t i, std::size_t j) const { return keys[i] == keys[j]; }
-  bool Before(std::size_t i, std::size_t j) const { return keys[i] < keys[j]; }
-};
-
 // Which members the system skips for their names; those the run reached here are known.
 std::vector<bool> Skipped(const archive::EntryList& entries, const System& system,
                           const std::vector<MemberForecast>* reached = nullptr) {
@@ -193,8 +186,7 @@ std::vector<bool> Skipped(const archive::EntryList& entries, const System& syste
 std::vector<std::size_t> Earlier(const archive::EntryList& entries, const System& system,
                                  const std::vector<bool>& skipped) {
   const archive::FileKeys keys(entries, system);
-  const KeysOf of{keys};
-  archive::LastByKey<KeysOf> last(of, entries.Count());
+  archive::LastByKey<archive::FileKeys> last(keys, entries.Count());
   std::vector<std::size_t> earlier(entries.Count(), kNone);
   for (std::size_t i = 0; i < entries.Count(); ++i) {
     if (!entries[i].Name.empty() && !skipped[i]) earlier[i] = last.Put(i);

@@ -1,8 +1,8 @@
+#include "archive/disk_writer.h"
 #include "zrq/archive_reading.h"
 #include "zrq/commands.h"
 #include "zrq/console.h"
 #include "zrq/driver.h"
-#include "zrq/extract_member.h"
 #include "zrq/extract_plan.h"
 #include "zrq/failure_text.h"
 #include "zrq/progress.h"
@@ -57,36 +57,51 @@ bool Parse(const Args& args, Request& request) {
   return true;
 }
 
-// The folder's prefix for the members' paths: "" for the current folder, else ending in
-// '/'. Empty after telling why when it is not a folder.
-bool Root(const std::string& folder, std::string& root) {
+// Whether the folder is there to unpack into; false after telling why not.
+bool IsFolder(const std::string& folder) {
   if (folder.empty()) return true;
   platform::PathKind kind = platform::PathKind::kMissing;
   const platform::Code code = platform::StatusOf(folder, true, kind);
-  if (code != platform::kSuccess || kind != platform::PathKind::kFolder) {
-    Problem(folder, code != platform::kSuccess             ? FailureText(code)
-                    : kind == platform::PathKind::kMissing ? "no such folder"
-                                                           : "not a folder");
-    return false;
-  }
-  root = folder;
-  if (root.back() != '/' && root.back() != '\\') root.push_back('/');
-  return true;
+  if (code == platform::kSuccess && kind == platform::PathKind::kFolder) return true;
+  Problem(folder, code != platform::kSuccess             ? FailureText(code)
+                  : kind == platform::PathKind::kMissing ? "no such folder"
+                                                         : "not a folder");
+  return false;
 }
 
-int WriteMembers(const Request& request, OpenedArchive& opened, const std::string& root,
+// Tells why the member was not written, if it was not.
+void Tell(const archive::TZRQEntry& entry, archive::DiskWriter::Outcome outcome,
+          const archive::Obstacle& why) {
+  switch (outcome) {
+    case archive::DiskWriter::kWritten:
+    case archive::DiskWriter::kLeft:
+      break;
+    case archive::DiskWriter::kRefused:
+      Problem(entry.Name, ObstacleText(why) + ", not written");
+      break;
+    case archive::DiskWriter::kCutShort:
+      Problem(entry.Name, "cut short: the archive ends inside its data; its file is removed");
+      break;
+    case archive::DiskWriter::kFailed:
+      Problem(entry.Name, ObstacleText(why) + "; its file is removed");
+      break;
+  }
+}
+
+int WriteMembers(const Request& request, const OpenedArchive& opened, archive::DiskWriter& writer,
                  const Plan& plan) {
   const archive::EntryList& entries = opened.Entries();
-  MemberWriter writer(opened.Archive(), root, request.existing);
   Progress progress(request.quiet, plan.members, plan.bytes);
   bool refused = plan.refused;
   for (std::size_t i = 0; i < entries.Count(); ++i) {
     if (plan.steps[i] != Plan::kWrite) continue;
-    const MemberWriter::Outcome outcome = writer.Write(entries[i], progress);
-    if (outcome == MemberWriter::kCutShort) return kProblem;
-    if (outcome == MemberWriter::kFailed) return kTrouble;
-    refused = refused || outcome == MemberWriter::kRefused;
-    if (outcome == MemberWriter::kWritten && request.verbose) {
+    archive::Obstacle why;
+    const archive::DiskWriter::Outcome outcome = writer.Write(entries[i], &progress, why);
+    Tell(entries[i], outcome, why);
+    if (outcome == archive::DiskWriter::kCutShort) return kProblem;
+    if (outcome == archive::DiskWriter::kFailed) return kTrouble;
+    refused = refused || outcome == archive::DiskWriter::kRefused;
+    if (outcome == archive::DiskWriter::kWritten && request.verbose) {
       Out(Shown(entries[i].Name));
       Out("\n");
     }
@@ -100,17 +115,22 @@ int WriteMembers(const Request& request, OpenedArchive& opened, const std::strin
 int Extract(const Args& args) {
   Request request;
   if (!Parse(args, request)) return kTrouble;
-  std::string root;
-  if (!Root(request.folder, root)) return kProblem;
+  if (!IsFolder(request.folder)) return kProblem;
   OpenedArchive opened;
   if (!opened.Open(request.archive)) return kTrouble;
   if (opened.DirectoryCutAt()) {
     Problem(request.archive, DirectoryCutText(opened));
     return kProblem;
   }
-  const Plan plan = MakePlan(opened.Entries(), root, request.members, request.existing);
+  archive::DiskWriter writer(opened.Archive(), request.existing);
+  const platform::Code code = writer.Open(request.folder);
+  if (code != platform::kSuccess) {
+    Problem(request.folder.empty() ? "." : request.folder, FailureText(code));
+    return kProblem;
+  }
+  const Plan plan = MakePlan(opened.Entries(), writer, request.members, request.existing);
   if (plan.stop) return kProblem;
-  return WriteMembers(request, opened, root, plan);
+  return WriteMembers(request, opened, writer, plan);
 }
 
 }  // namespace zrq

@@ -2,151 +2,173 @@
 
 #include <algorithm>
 #include <functional>
-#include <numeric>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
+#include "archive/last_by_key.h"
 #include "archive/names.h"
-#include "platform/platform.h"
 #include "zrq/console.h"
-#include "zrq/extract_paths.h"
+#include "zrq/failure_text.h"
 
 namespace zrq {
-
-using archive::FileKey;
-using archive::kSystems;
-using archive::SkipReason;
-using archive::System;
-using archive::ThisSystem;
-using archive::UnnameableReason;
 namespace {
 
-// Names compared as paths: '\' and '/' alike.
-char Folded(char c) {
-  return c == '\\' ? '/' : c;
-}
+using archive::SkipReason;
+using archive::ThisSystem;
+using archive::UnnameableReason;
 
-bool Before(std::string_view a, std::string_view b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) { return Folded(x) < Folded(y); });
-}
+// What is told of the members, by index: told in their order once all are judged.
+using Told = std::vector<std::pair<std::size_t, std::string>>;
 
-bool Same(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return Folded(x) == Folded(y); });
-}
-
-template <class Less>
-void SortBy(const archive::EntryList& entries, std::vector<std::uint32_t>& order, Less less) {
-  const auto by_name = [&entries, less](std::uint32_t a, std::uint32_t b) {
-    return less(entries[a].Name, entries[b].Name);
-  };
-  if (!std::is_sorted(order.begin(), order.end(), by_name)) {
-    std::stable_sort(order.begin(), order.end(), by_name);
+struct IdentityHash {
+  std::size_t operator()(const platform::FileIdentity& identity) const {
+    return std::hash<std::uint64_t>()(identity.index * 31 + identity.volume);
   }
+};
+
+// Why the name alone keeps the member from being written; empty when it does not.
+std::string NameRefusal(std::string_view name, std::vector<std::string_view>& parts) {
+  std::string reason = SkipReason(name, ThisSystem());
+  // Such a name could only reach a file of another name.
+  if (reason.empty()) reason = UnnameableReason(name, ThisSystem());
+  if (!reason.empty()) return reason + ", not written";
+  switch (archive::SplitMemberPath(name, parts)) {
+    case archive::PathName::kFile:
+      return std::string();
+    case archive::PathName::kNone:
+      return "no name to write it under";
+    case archive::PathName::kFolder:
+      break;
+  }
+  const char last = name.back();
+  return last == '/' || last == '\\' ? "ends in a separator, so it names no file, not written"
+                                     : "ends in a \".\" part, so it names no file, not written";
 }
 
-// Entries in order of their names, the same names in directory order. Without a '\' in
-// any name the plain order is the same, and quicker; archives made of sorted lists are in
-// it already.
-std::vector<std::uint32_t> ByName(const archive::EntryList& entries) {
-  std::vector<std::uint32_t> order(entries.Count());
-  std::iota(order.begin(), order.end(), 0u);
-  bool folds = false;
-  for (std::size_t i = 0; i < entries.Count() && !folds; ++i) {
-    folds = entries[i].Name.find('\\') != std::string_view::npos;
-  }
-  if (folds) {
-    SortBy(entries, order, Before);
-  } else {
-    SortBy(entries, order, std::less<std::string_view>());
-  }
-  return order;
-}
-
-// The names asked for, or all; of those of the same name only the last, which would
-// replace the others. False after telling a name that no member has.
+// The members asked for, by the names their files go by, or all. False after telling a
+// name that no member has.
 bool Select(const archive::EntryList& entries, const std::vector<std::string>& wanted, Plan& plan) {
-  const std::vector<std::uint32_t> order = ByName(entries);
   plan.steps.assign(entries.Count(), wanted.empty() ? Plan::kWrite : Plan::kLeave);
+  // The names asked for, by key; a name asked twice is one.
+  std::unordered_map<std::string, std::size_t> asked;
+  std::string scratch;
+  const auto key = [&scratch](std::string_view name) {
+    return std::string(archive::FileKey(name, ThisSystem(), scratch));
+  };
+  for (std::size_t i = 0; i < wanted.size(); ++i) asked.try_emplace(key(wanted[i]), i);
+  std::vector<bool> found(wanted.size(), false);
+  for (std::size_t i = 0; i < entries.Count() && !wanted.empty(); ++i) {
+    const auto name = asked.find(key(entries[i].Name));
+    if (name == asked.end()) continue;
+    plan.steps[i] = Plan::kWrite;
+    found[name->second] = true;
+  }
   bool all_found = true;
   for (const std::string& name : wanted) {
-    const auto first = std::lower_bound(
-        order.begin(), order.end(), name,
-        [&entries](std::uint32_t a, const std::string& b) { return Before(entries[a].Name, b); });
-    if (first == order.end() || !Same(entries[*first].Name, name)) {
-      Problem(name, "no member of that name");
-      all_found = false;
-      continue;
-    }
-    plan.steps[*first] = Plan::kWrite;
-  }
-  for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-    if (Same(entries[order[i]].Name, entries[order[i + 1]].Name)) {
-      plan.steps[order[i + 1]] = std::max(plan.steps[order[i]], plan.steps[order[i + 1]]);
-      plan.steps[order[i]] = Plan::kLeave;
-    }
+    if (found[asked.at(key(name))]) continue;
+    Problem(name, "no member of that name");
+    all_found = false;
   }
   return all_found;
 }
 
-// Whether the folder holds nothing, so that nothing below it need be looked at.
-bool IsEmptyFolder(const std::string& root) {
-  std::vector<std::string> names;
-  return platform::ListFolder(root.empty() ? "." : root, names) == platform::kSuccess &&
-         names.empty();
-}
-
-Plan::Step Refuse(std::string_view name, const std::string& why, Plan& plan) {
-  Problem(name, why);
-  plan.refused = true;
-  return Plan::kRefused;
-}
-
-// `path`: room for the member's path, kept from one member to the next.
-Plan::Step Judge(std::string_view name, const std::string& root, bool look, Existing existing,
-                 std::string& path, Plan& plan) {
-  const std::string reason = SkipReason(name, ThisSystem());
-  if (!reason.empty()) return Refuse(name, reason + ", not written", plan);
-  // Such a name could only reach a file of another name.
-  const std::string unnameable = UnnameableReason(name, ThisSystem());
-  if (!unnameable.empty()) return Refuse(name, unnameable + ", not written", plan);
-  path.assign(root);
-  if (!AppendRelativePath(name, path)) return Refuse(name, "no name to write it under", plan);
-  if (!look) return Plan::kWrite;
-  std::string why;
-  switch (FindObstacle(path, root.size(), why)) {
-    case Obstacle::kNone:
-      return Plan::kWrite;
-    case Obstacle::kRefused:
-      return Refuse(name, why + ", not written", plan);
-    case Obstacle::kFile:
-      break;
+// Refuses the names that no file takes, and of those that reach one file keeps the last.
+void KeepTheLastOfEachName(const archive::EntryList& entries, Plan& plan, Told& told) {
+  const archive::FileKeys keys(entries, ThisSystem());
+  archive::LastByKey<archive::FileKeys> last(keys, entries.Count());
+  std::vector<std::string_view> parts;
+  for (std::size_t i = 0; i < entries.Count(); ++i) {
+    if (plan.steps[i] != Plan::kWrite) continue;
+    std::string why = NameRefusal(entries[i].Name, parts);
+    if (!why.empty()) {
+      plan.steps[i] = Plan::kRefused;
+      told.emplace_back(i, std::move(why));
+      continue;
+    }
+    const std::size_t earlier = last.Put(i);
+    if (earlier != last.kNone) plan.steps[earlier] = Plan::kLeave;
   }
-  if (existing == Existing::kOverwrite) return Plan::kWrite;
-  if (existing == Existing::kSkip) return Plan::kLeave;
-  Problem(name, "a file of that name exists (--overwrite replaces it, --skip-existing keeps it)");
-  plan.stop = true;
-  return Plan::kLeave;
+}
+
+// Looks at what each target meets. Of the names that reach one file there through its
+// links, the last is kept; a file there is then replaced, passed over or reported.
+void LookAtTargets(const archive::EntryList& entries, archive::DiskWriter& writer,
+                   Existing existing, Plan& plan, Told& told) {
+  std::unordered_map<platform::FileIdentity, std::size_t, IdentityHash> files;
+  std::vector<std::size_t> there;
+  for (std::size_t i = 0; i < entries.Count(); ++i) {
+    if (plan.steps[i] != Plan::kWrite) continue;
+    const archive::Obstacle obstacle = writer.Look(entries[i].Name);
+    if (obstacle.kind == archive::Obstacle::kNone) continue;
+    if (obstacle.kind != archive::Obstacle::kFile) {
+      plan.steps[i] = Plan::kRefused;
+      told.emplace_back(i, ObstacleText(obstacle) + ", not written");
+      continue;
+    }
+    const auto [file, fresh] = files.try_emplace(obstacle.identity, i);
+    if (!fresh) {
+      plan.steps[file->second] = Plan::kLeave;
+      file->second = i;
+    }
+    there.push_back(i);
+  }
+  if (existing == Existing::kOverwrite) return;
+  for (const std::size_t i : there) {
+    if (plan.steps[i] != Plan::kWrite) continue;
+    plan.steps[i] = Plan::kLeave;
+    if (existing == Existing::kSkip) continue;
+    told.emplace_back(
+        i, "a file of that name exists (--overwrite replaces it, --skip-existing keeps it)");
+    plan.stop = true;
+  }
 }
 
 }  // namespace
 
-Plan MakePlan(const archive::EntryList& entries, const std::string& root,
+Plan MakePlan(const archive::EntryList& entries, archive::DiskWriter& writer,
               const std::vector<std::string>& wanted, Existing existing) {
   Plan plan;
   if (!Select(entries, wanted, plan)) {
     plan.stop = true;
     return plan;
   }
-  const bool look = !IsEmptyFolder(root);
-  std::string path;
+  Told told;
+  KeepTheLastOfEachName(entries, plan, told);
+  if (!writer.IsEmpty()) LookAtTargets(entries, writer, existing, plan, told);
+  std::stable_sort(told.begin(), told.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [i, why] : told) {
+    Problem(entries[i].Name, why);
+    plan.refused = plan.refused || plan.steps[i] == Plan::kRefused;
+  }
   for (std::size_t i = 0; i < entries.Count(); ++i) {
-    if (plan.steps[i] != Plan::kWrite) continue;
-    plan.steps[i] = Judge(entries[i].Name, root, look, existing, path, plan);
     if (plan.steps[i] != Plan::kWrite) continue;
     ++plan.members;
     plan.bytes += entries[i].Size;
   }
   return plan;
+}
+
+std::string ObstacleText(const archive::Obstacle& obstacle) {
+  switch (obstacle.kind) {
+    case archive::Obstacle::kFailure:
+      return FailureText(obstacle.code);
+    case archive::Obstacle::kLinkOnPath:
+      return "leads through the link " + obstacle.folder;
+    case archive::Obstacle::kNoFolderOnPath:
+      return obstacle.folder + " is not a folder";
+    case archive::Obstacle::kLink:
+      return "a link is there, which is never written through";
+    case archive::Obstacle::kArchive:
+      return "the archive itself is there";
+    case archive::Obstacle::kExists:
+      return "a file of that name exists";
+    case archive::Obstacle::kNoFileName:
+      return "names no file";
+    default:
+      return "something other than a file is there";
+  }
 }
 
 }  // namespace zrq

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "archive/disk_writer.h"
 #include "archive/entry_list.h"
 
 namespace zrq {
 
-enum class Existing { kStop, kOverwrite, kSkip };
+using archive::Existing;
 
 struct Plan {
   enum Step : std::uint8_t { kLeave, kWrite, kRefused };
@@ -21,9 +22,13 @@ struct Plan {
   bool stop = false;     // nothing is to be written, and that was told
 };
 
-// `root`: the folder's prefix ("" or ending in '/'); `wanted`: the names asked for, or
-// all when empty.
-Plan MakePlan(const archive::EntryList& entries, const std::string& root,
+// `writer`: open on the folder; `wanted`: the names asked for, or all when empty. Of the
+// members that reach one file, by their names or through links to one file already there,
+// only the last is written.
+Plan MakePlan(const archive::EntryList& entries, archive::DiskWriter& writer,
               const std::vector<std::string>& wanted, Existing existing);
+
+// Why a member is not written, as told.
+std::string ObstacleText(const archive::Obstacle& obstacle);
 
 }  // namespace zrq

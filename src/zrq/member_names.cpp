@@ -35,7 +35,6 @@ bool RenamedBy(std::string_view name, const System& system) {
 
 }  // namespace
 
-
 std::string NameRefusal(std::string_view name) {
   if (name.empty()) return "an empty name";
   if (name.find('\0') != std::string_view::npos) return "the name holds a 0 byte";

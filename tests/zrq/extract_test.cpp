@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "beside_unzrq.h"
 #include "work_folder.h"
 #include "zrq_builder.h"
 
@@ -88,6 +89,17 @@ INSTANTIATE_TEST_SUITE_P(
          .members = {"s/b"},
          .status = 0,
          .after = {{"s", "<folder>"}, {"s/b", "xy"}}},
+        {.name = "ANamedMemberIsMatchedAsFilesGoByNames",
+         .archive = zrq::Build({{"./c", "first"}, {"c", "last"}, {"s/b", "xy"}}),
+         .members = {"c", "s//b"},
+         .status = 0,
+         .after = {{"c", "last"}, {"s", "<folder>"}, {"s/b", "xy"}}},
+        {.name = "NamesOfFoldersAreRefused",
+         .archive = zrq::Build({{"d/", "1"}, {"b\\", "2"}, {"ok", "3"}}),
+         .status = 1,
+         .after = {{"ok", "3"}},
+         .err = Lines({"zrq: d/: ends in a separator, so it names no file, not written",
+                       "zrq: b\\\\: ends in a separator, so it names no file, not written"})},
         {.name = "AMissingMemberStopsBeforeWriting",
          .archive = kTwo,
          .members = {"a.txt", "c"},
@@ -151,6 +163,43 @@ INSTANTIATE_TEST_SUITE_P(
                        "which begins at byte 18"})},
     }),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// Members whose names reach one file are one target, of which the last is written.
+TEST(ZrqExtract, LeavesWhatUnzrqLeavesOfNamesForOneFile) {
+  const std::string kExists =
+      " a file of that name exists (--overwrite replaces it, "
+      "--skip-existing keeps it)";
+  const BesideUnzrq rows[] = {
+      {.name = "dot slash", .members = {{"./c", "first"}, {"c", "last"}}},
+      {.name = "dot slash, skipping existing files",
+       .members = {{"./c", "first"}, {"c", "last"}},
+       .options = {"--skip-existing"}},
+      {.name = "two slashes",
+       .members = {{"a//b", "first"}, {"a/b", "last"}},
+       .before = {{"a", "<folder>"}}},
+      {.name = "a dot part",
+       .members = {{"s/./x", "first"}, {"s/x", "last"}},
+       .before = {{"s", "<folder>"}}},
+      {.name = "a backslash",
+       .members = {{"a\\b", "first"}, {"a/b", "last"}},
+       .before = {{"a", "<folder>"}}},
+      // unzrq writes through the link to the old file; zrq replaces only the last name.
+      {.name = "a hard link pair, replaced",
+       .members = {{"h1", "first"}, {"h2", "last"}},
+       .options = {"--overwrite"},
+       .before = {{"h1", "old"}},
+       .hard_links = {{"h2", "h1"}},
+       .unlike_unzrq = {{"h1", "old"}}},
+      {.name = "a hard link pair, kept",
+       .members = {{"h1", "first"}, {"h2", "last"}},
+       .before = {{"h1", "old"}},
+       .hard_links = {{"h2", "h1"}},
+       .status = 1,
+       .err = Lines({"zrq: h2:" + kExists}),
+       .unlike_unzrq = {{"h1", "old"}, {"h2", "old"}}},
+  };
+  for (const BesideUnzrq& row : rows) ExpectAsUnzrqLeaves(row);
+}
 
 TEST(ZrqExtractHere, UnpacksIntoTheCurrentFolderAndNeverOverTheArchive) {
   WorkFolder folder;

@@ -1,6 +1,7 @@
 // What only POSIX shows of zrq create and extract: links, FIFOs, files that grow, an
 // interrupt, a full disk in a mount namespace, and sparse members of the largest sizes.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "beside_unzrq.h"
 #include "work_folder.h"
 #include "zrq_builder.h"
 
@@ -148,6 +150,135 @@ TEST(ZrqExtractPosix, NeverWritesThroughALink) {
     EXPECT_EQ(folder.Tree("outside"), (Tree{{"t", "kept"}})) << row.name;
     EXPECT_EQ(folder.Read("x/ok"), "1");
   }
+}
+
+// unzrq writes through the link to the folder's other name; zrq refuses that member.
+TEST(ZrqExtractPosix, ALinkInTheFolderIsNoWayToTheSameFile) {
+  const BesideUnzrq row = {
+      .name = "a link to a folder inside",
+      .members = {{"real/f", "first"}, {"s/f", "last"}},
+      .before = {{"real", "<folder>"}},
+      .status = 1,
+      .err = "zrq: s/f: leads through the link s, not written\n",
+      .unlike_unzrq = {{"real/f", "first"}},
+  };
+  ExpectAsUnzrqLeaves(row, [](const WorkFolder& folder, const std::string& copy) {
+    fs::create_directory_symlink("real", folder.Path(copy + "/s"));
+  });
+}
+
+// A "." part after a file names a folder here: unzrq fails on it, zrq refuses it.
+TEST(ZrqExtractPosix, RefusesADotPartAfterAFile) {
+  WorkFolder folder;
+  folder.Put("a.zrq", zrq::Build({{"x/.", "1"}, {"f", "2"}, {"f/.", "3"}, {"ok", "4"}}));
+  folder.MakeFolder("d");
+  const process::Result run = folder.Zrq({"extract", "-C", "d", "a.zrq"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "zrq: x/.: ends in a \".\" part, so it names no file, not written\n"
+            "zrq: f/.: ends in a \".\" part, so it names no file, not written\n");
+  EXPECT_EQ(folder.Tree("d"), (Tree{{"f", "2"}, {"ok", "4"}}));
+}
+
+// zrq is held still once the large member's file is there, and the folder it goes into is
+// swapped for a link to one outside: the next member still goes into the folder zrq holds,
+// under its new name, and nothing outside.
+TEST(ZrqExtractPosix, AFolderSwappedForALinkMidRunLeadsNowhere) {
+  SKIP_WHEN_EMULATED();
+  WorkFolder folder;
+  constexpr std::uint32_t kBig = 200u << 20;
+  const std::string head =
+      zrq::Build({}, {.directory = zrq::Entry("a/big", kBig) + zrq::Entry("a/evil", 4)});
+  PutSparse(folder.Path("a.zrq"), head.size() + kBig + 4, head, "evil");
+  folder.MakeFolder("d");
+  folder.MakeFolder("outside");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (chdir(folder.Path("").c_str()) != 0) _exit(127);
+    execl(ZRQ_EXE, ZRQ_EXE, "extract", "-C", "d", "a.zrq", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  bool ended = false;
+  while (!ended && !fs::exists(folder.Path("d/a/big")))
+    ended = waitpid(child, &status, WNOHANG) == child;
+  ASSERT_FALSE(ended) << "zrq ended before it wrote a/big: " << status;
+  kill(child, SIGSTOP);
+  EXPECT_FALSE(fs::exists(folder.Path("d/a/evil"))) << "held still too late";
+  fs::rename(folder.Path("d/a"), folder.Path("d/a.real"));
+  fs::create_directory_symlink(folder.Path("outside"), folder.Path("d/a"));
+  kill(child, SIGCONT);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(folder.Tree("outside"), Tree{});
+  EXPECT_EQ(folder.Read("d/a.real/evil"), "evil");
+  EXPECT_EQ(fs::file_size(folder.Path("d/a.real/big")), kBig);
+}
+
+// zrq run as a user whom no right of root's covers: uid 65534 when the tests run as root,
+// else the user running them. It owns the work folder's base, `owned` in it and the rest.
+process::Result RunAsNobody(const WorkFolder& folder, const std::vector<std::string>& owned,
+                            const std::vector<std::string>& args) {
+  if (geteuid() == 0) {
+    const fs::path work = folder.Path("");
+    for (const fs::path& path : {work.parent_path(), work}) {
+      EXPECT_EQ(chown(path.c_str(), 65534, 65534), 0) << path;
+    }
+    for (const std::string& path : owned) {
+      EXPECT_EQ(chown(folder.Path(path).c_str(), 65534, 65534), 0) << path;
+    }
+  }
+  int pipe_ends[2];
+  EXPECT_EQ(pipe(pipe_ends), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipe_ends[0]);
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(127);
+    process::Options options;
+    options.cwd = folder.Path("");
+    const process::Result run = process::Run(ZRQ_EXE, args, options);
+    const std::string report = std::to_string(run.status) + "\n" + run.err;
+    const bool sent =
+        write(pipe_ends[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+    _exit(sent ? 0 : 127);
+  }
+  close(pipe_ends[1]);
+  std::string report;
+  char bytes[4096];
+  for (ssize_t got; (got = read(pipe_ends[0], bytes, sizeof bytes)) > 0;) report.append(bytes, got);
+  close(pipe_ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  process::Result run;
+  const std::size_t line_end = report.find('\n');
+  if (line_end == std::string::npos) return run;
+  run.status = std::stoi(report.substr(0, line_end));
+  run.err = report.substr(line_end + 1);
+  return run;
+}
+
+// A folder held open needs no more rights than a path through it: one that may be searched
+// but not read takes its member; one that may not be written refuses it, and the rest go on.
+TEST(ZrqExtractPosix, AFolderHeldNeedsTheRightsOfAPathThroughIt) {
+  WorkFolder folder;
+  folder.Put("a.zrq", zrq::Build({{"search-only/f", "1"}, {"read-only/f", "2"}, {"ok", "3"}}));
+  folder.MakeFolder("d/search-only");
+  folder.MakeFolder("d/read-only");
+  const std::vector<std::string> owned = {"d", "d/search-only", "d/read-only"};
+  chmod(folder.Path("d/search-only").c_str(), 0311);
+  chmod(folder.Path("d/read-only").c_str(), 0555);
+  const process::Result run = RunAsNobody(folder, owned, {"extract", "-C", "d", "a.zrq"});
+  chmod(folder.Path("d/search-only").c_str(), 0755);
+  chmod(folder.Path("d/read-only").c_str(), 0755);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "zrq: read-only/f: permission denied, not written\n");
+  EXPECT_EQ(folder.Tree("d"), (Tree{{"search-only", "<folder>"},
+                                    {"search-only/f", "1"},
+                                    {"read-only", "<folder>"},
+                                    {"ok", "3"}}));
 }
 
 TEST(ZrqExtractPosix, OverwriteMakesANewFileAndLeavesAHardLinkedOneAlone) {

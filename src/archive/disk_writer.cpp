@@ -1,0 +1,194 @@
+#include "archive/disk_writer.h"
+
+#include "support/in_out_error.h"
+
+namespace archive {
+namespace {
+
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+Obstacle Failure(platform::Code code) {
+  Obstacle obstacle;
+  obstacle.kind = Obstacle::kFailure;
+  obstacle.code = code;
+  return obstacle;
+}
+
+Obstacle::Kind KindThere(platform::PathKind kind) {
+  switch (kind) {
+    case platform::PathKind::kMissing:
+      return Obstacle::kNone;
+    case platform::PathKind::kFile:
+      return Obstacle::kFile;
+    case platform::PathKind::kLink:
+      return Obstacle::kLink;
+    default:
+      return Obstacle::kOther;
+  }
+}
+
+}  // namespace
+
+PathName SplitMemberPath(std::string_view name, std::vector<std::string_view>& parts) {
+  parts.clear();
+  bool folder = false;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = start;
+    while (end < name.size() && !IsSeparator(name[end])) ++end;
+    const std::string_view part = name.substr(start, end - start);
+    folder = part.empty() || part == ".";
+    if (!folder) parts.push_back(part);
+    start = end + 1;
+  }
+  if (parts.empty()) return PathName::kNone;
+  return folder ? PathName::kFolder : PathName::kFile;
+}
+
+DiskWriter::DiskWriter(Archive& archive, Existing existing)
+    : archive_(archive), existing_(existing) {
+  platform::Identify(archive.Handle(), archive_identity_);
+}
+
+DiskWriter::~DiskWriter() {
+  for (Held& held : held_) platform::CloseFolder(held.folder);
+  platform::CloseFolder(root_);
+}
+
+platform::Code DiskWriter::Open(const std::string& root) {
+  root_path_ = root;
+  return platform::OpenFolder(root, root_);
+}
+
+bool DiskWriter::IsEmpty() const {
+  std::vector<std::string> names;
+  return platform::ListFolder(root_path_.empty() ? "." : root_path_, names) == platform::kSuccess &&
+         names.empty();
+}
+
+bool DiskWriter::Split(std::string_view name, Obstacle& why) {
+  if (SplitMemberPath(name, parts_) == PathName::kFile) return true;
+  why = Obstacle();
+  why.kind = Obstacle::kNoFileName;
+  return false;
+}
+
+const platform::Folder& DiskWriter::Innermost() const {
+  return held_.empty() ? root_ : held_.back().folder;
+}
+
+bool DiskWriter::Reach(std::size_t count, bool make, Obstacle& why) {
+  std::size_t kept = 0;
+  while (kept < held_.size() && kept < count && held_[kept].part == parts_[kept]) ++kept;
+  while (held_.size() > kept) {
+    platform::CloseFolder(held_.back().folder);
+    held_.pop_back();
+  }
+  while (held_.size() < count) {
+    Held next{std::string(parts_[held_.size()]), platform::Folder()};
+    platform::PathKind found = platform::PathKind::kMissing;
+    const platform::Code code =
+        platform::OpenFolderIn(Innermost(), next.part, make, next.folder, found);
+    if (code != platform::kSuccess) {
+      why = Failure(code);
+      return false;
+    }
+    if (found != platform::PathKind::kFolder) {
+      why = Obstacle();
+      if (found == platform::PathKind::kMissing) return false;
+      why.kind =
+          found == platform::PathKind::kLink ? Obstacle::kLinkOnPath : Obstacle::kNoFolderOnPath;
+      for (std::size_t i = 0; i <= held_.size(); ++i) {
+        if (i != 0) why.folder.push_back('/');
+        why.folder.append(parts_[i]);
+      }
+      return false;
+    }
+    held_.push_back(std::move(next));
+  }
+  return true;
+}
+
+Obstacle DiskWriter::Look(std::string_view name) {
+  Obstacle why;
+  if (!Split(name, why)) return why;
+  if (!Reach(parts_.size() - 1, false, why)) return why;
+  platform::PathKind kind = platform::PathKind::kMissing;
+  const platform::Code code =
+      platform::StatusIn(Innermost(), std::string(parts_.back()), kind, why.identity);
+  if (code != platform::kSuccess) return Failure(code);
+  why.kind = KindThere(kind);
+  return why;
+}
+
+DiskWriter::Outcome DiskWriter::Write(const TZRQEntry& entry, CopyProgress* progress,
+                                      Obstacle& why) {
+  if (!Split(entry.Name, why)) return kRefused;
+  if (!Reach(parts_.size() - 1, true, why)) return kRefused;
+  const std::string name(parts_.back());
+  platform::File file;
+  std::string temporary;  // the new file's name until it replaces the old one
+  platform::Code code = platform::CreateIn(Innermost(), name, file);
+  if (code == platform::kAlreadyExists) {
+    const Outcome outcome = Replace(name, file, temporary, why);
+    if (outcome != kWritten) return outcome;
+    code = platform::kSuccess;
+  }
+  if (code != platform::kSuccess) {
+    why = Failure(code);
+    return kRefused;
+  }
+  const std::string& written = temporary.empty() ? name : temporary;
+  Outcome failed = kFailed;
+  try {
+    Copy(entry, file, progress);
+    code = platform::Close(file);
+  } catch (const support::EInOutError& error) {
+    platform::Close(file);
+    code = error.Code();
+    if (code == support::kReadPastEnd) failed = kCutShort;
+  }
+  if (code == platform::kSuccess && !temporary.empty()) {
+    code = platform::RenameIn(Innermost(), temporary, name);
+    // Whatever took the old file's place is left as it is.
+    if (code != platform::kSuccess) failed = kRefused;
+  }
+  if (code == platform::kSuccess) return kWritten;
+  platform::RemoveIn(Innermost(), written);
+  why = Failure(code);
+  return failed;
+}
+
+// A new file, not the old one truncated: another link to the old one keeps its bytes.
+DiskWriter::Outcome DiskWriter::Replace(const std::string& name, platform::File& file,
+                                        std::string& temporary, Obstacle& why) {
+  // It came after the first pass looked.
+  if (existing_ == Existing::kSkip) return kLeft;
+  platform::PathKind kind = platform::PathKind::kMissing;
+  platform::Code code = platform::StatusIn(Innermost(), name, kind, why.identity);
+  if (code != platform::kSuccess) {
+    why = Failure(code);
+    return kRefused;
+  }
+  why.kind = KindThere(kind);
+  if (why.kind == Obstacle::kFile && why.identity == archive_identity_)
+    why.kind = Obstacle::kArchive;
+  if (why.kind != Obstacle::kFile && why.kind != Obstacle::kNone) return kRefused;
+  if (existing_ == Existing::kStop) {
+    why.kind = Obstacle::kExists;
+    return kRefused;
+  }
+  // Gone meanwhile (kNone): the new file takes the free name all the same.
+  code = platform::CreateUniqueIn(Innermost(), file, temporary);
+  if (code == platform::kSuccess) return kWritten;
+  why = Failure(code);
+  return kRefused;
+}
+
+void DiskWriter::Copy(const TZRQEntry& entry, platform::File file, CopyProgress* progress) {
+  archive_.CopyMember(entry, file, true, progress);
+}
+
+}  // namespace archive

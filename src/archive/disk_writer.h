@@ -1,0 +1,103 @@
+// Member files written below one folder and nowhere else: every folder on a member's path
+// is held open and the next one is reached from it, never through a link and never by a
+// path looked at earlier, so a link swapped in meanwhile leads nowhere.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archive/archive.h"
+#include "platform/folder_handles.h"
+#include "platform/platform.h"
+
+namespace archive {
+
+// What becomes of a member whose file exists.
+enum class Existing { kStop, kOverwrite, kSkip };
+
+// How a member's name reads as a path below the folder.
+enum class PathName {
+  kFile,    // parts to make the folders of, then the file's own
+  kNone,    // no part is left
+  kFolder,  // it ends in a separator or a "." part: the name of a folder, never of a file
+};
+
+// The parts between '/' and '\', empty and "." parts left out.
+PathName SplitMemberPath(std::string_view name, std::vector<std::string_view>& parts);
+
+// What stands in a member's way, or where it would go.
+struct Obstacle {
+  enum Kind {
+    kNone,            // nothing: its file is new
+    kFile,            // a plain file, `identity`
+    kFailure,         // the platform's `code`
+    kLinkOnPath,      // a link where `folder` must be
+    kNoFolderOnPath,  // something else where `folder` must be
+    kLink,            // a link where its file must be
+    kOther,           // neither a file nor a link there
+    kArchive,         // the open archive is the file there
+    kExists,          // a file is there, and is kept
+    kNoFileName,      // the name names no file: see SplitMemberPath
+  };
+  Kind kind = kNone;
+  platform::Code code = platform::kSuccess;
+  std::string folder;  // below the root, '/' between its parts
+  platform::FileIdentity identity;
+};
+
+class DiskWriter {
+ public:
+  // Members come from `archive`, which is never written.
+  DiskWriter(Archive& archive, Existing existing);
+  ~DiskWriter();
+  DiskWriter(const DiskWriter&) = delete;
+  DiskWriter& operator=(const DiskWriter&) = delete;
+
+  // Opens the folder to write below ("" for the current one), following a link there:
+  // the user named it.
+  platform::Code Open(const std::string& root);
+  // Whether it holds nothing, so that no member need be looked for.
+  bool IsEmpty() const;
+
+  // What the member's file would meet, making nothing: kNone, kFile, or why it may not be
+  // written.
+  Obstacle Look(std::string_view name);
+
+  enum Outcome { kWritten, kLeft, kRefused, kCutShort, kFailed };
+  // Writes the member from the open archive, a file there replaced by a new one with
+  // kOverwrite. kRefused: `why` tells why, and nothing is written; kCutShort (the archive
+  // ends inside the member's data) and kFailed (a read or write failed, `why`'s code):
+  // the member's file is removed again.
+  Outcome Write(const TZRQEntry& entry, CopyProgress* progress, Obstacle& why);
+
+ private:
+  struct Held {
+    std::string part;
+    platform::Folder folder;
+  };
+
+  // Reads the name into parts_; false when it names no file.
+  bool Split(std::string_view name, Obstacle& why);
+  // Holds the first `count` folders of parts_, keeping those held for the member before.
+  // False when one is not there as a folder: `why` tells it, kNone when it is missing and
+  // not to be made.
+  bool Reach(std::size_t count, bool make, Obstacle& why);
+  const platform::Folder& Innermost() const;
+  Outcome Replace(const std::string& name, platform::File& file, std::string& temporary,
+                  Obstacle& why);
+  // Copies the member's data; failures are raised.
+  void Copy(const TZRQEntry& entry, platform::File file, CopyProgress* progress);
+
+  Archive& archive_;
+  Existing existing_;
+  std::string root_path_;
+  platform::Folder root_;
+  std::vector<Held> held_;
+  std::vector<std::string_view> parts_;
+  platform::FileIdentity archive_identity_;
+};
+
+}  // namespace archive
