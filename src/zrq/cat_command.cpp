@@ -42,9 +42,7 @@ bool WriteMember(const archive::TZRQEntry& entry, std::uint64_t archive_size, pl
 
 }  // namespace
 
-int Cat(const Args& args) {
-  Options options;
-  if (!ParseOptions("cat", args, {}, 2, SIZE_MAX, options)) return kTrouble;
+int Cat(const Options& options) {
   OpenedArchive archive;
   if (!archive.Open(options.operands[0])) return kTrouble;
   int status = kSuccess;

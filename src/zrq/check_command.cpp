@@ -184,14 +184,12 @@ class RunForecast {
 
 }  // namespace
 
-int Check(const Args& args) {
-  Options options;
-  if (!ParseOptions("check", args, {"--here"}, 1, 2, options)) return kTrouble;
+int Check(const Options& options) {
   std::optional<std::string> folder;
   if (options.operands.size() == 2) folder = options.operands[1];
   if (options.Has("--here")) {
     if (folder) {
-      Problem("check", "--here and a folder both name the folder (try 'zrq check --help')");
+      UsageProblem("check", "--here and a folder both name the folder");
       return kTrouble;
     }
     folder = std::string();

@@ -8,6 +8,7 @@
 #include "zrq/driver.h"
 #include "zrq/failure_text.h"
 #include "zrq/new_archive.h"
+#include "zrq/options.h"
 #include "zrq/progress.h"
 #include "zrq/shown_name.h"
 
@@ -21,35 +22,29 @@ struct Request {
 };
 
 bool Usage(const std::string& problem) {
-  Problem("create", problem + " (try 'zrq create --help')");
+  UsageProblem("create", problem);
   return false;
 }
 
-bool Parse(const Args& args, Request& request) {
-  bool options_end = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (!options_end && arg.size() > 1 && arg[0] == '-') {
-      if (arg == "--") {
-        options_end = true;
-      } else if (arg == "-r") {
-        request.inputs.recurse = true;
-      } else if (arg == "--null") {
-        request.inputs.null_separated = true;
-      } else if (arg == "--quiet") {
-        request.quiet = true;
-      } else if (arg == "-T") {
-        if (++i == args.size()) return Usage("-T needs a list");
-        request.inputs.sources.push_back({Source::kList, args[i]});
-      } else {
-        return Usage("unknown option " + Shown(arg));
-      }
-    } else if (request.archive.empty()) {
-      request.archive = arg;
+// The first operand is the archive; the other operands and the lists, in order, are what
+// it takes.
+bool Parse(const Options& options, Request& request) {
+  bool archive_named = false;
+  for (const Options::Given& given : options.given) {
+    if (given.option != nullptr && given.option->letter == 'T') {
+      request.inputs.sources.push_back({Source::kList, given.value});
+    } else if (given.option != nullptr) {
+      continue;
+    } else if (!archive_named) {
+      request.archive = given.value;
+      archive_named = true;
     } else {
-      request.inputs.sources.push_back({Source::kName, arg});
+      request.inputs.sources.push_back({Source::kName, given.value});
     }
   }
+  request.inputs.recurse = options.Has("-r");
+  request.inputs.null_separated = options.Has("--null");
+  request.quiet = options.Has("--quiet");
   if (request.archive.empty()) return Usage("no archive named");
   if (request.inputs.sources.empty()) return Usage("no files named");
   return true;
@@ -89,9 +84,9 @@ int Write(const Request& request, archive::ArchiveWriter& writer, NewArchive& fr
 
 }  // namespace
 
-int Create(const Args& args) {
+int Create(const Options& options) {
   Request request;
-  if (!Parse(args, request)) return kTrouble;
+  if (!Parse(options, request)) return kTrouble;
   archive::ArchiveWriter writer;
   if (!GatherNames(request.inputs, writer)) return kProblem;
   if (TargetIsFolder(request.archive)) return kProblem;
