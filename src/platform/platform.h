@@ -143,6 +143,11 @@ Code FlushToDisk(File file);
 Code RenameOver(const std::string& from, const std::string& to);
 Code Remove(const std::string& path);
 
+// Opens any file that can be read, to be read through once: a plain file, a FIFO, a
+// device, a process substitution. Waits, as such an open does, for a FIFO's writer.
+// kAccessDenied for a folder.
+Code OpenStream(const std::string& path, File& file);
+
 File StandardInput();
 bool StandardErrorIsTerminal();
 
@@ -159,6 +164,10 @@ void Start(int argc, char** argv);
 
 // The parameters after the program's name; empty ones are not counted.
 std::vector<std::string> Parameters();
+// The arguments after the program's name as the user gave them, empty ones included: on
+// Windows the wide command line split by the rules most programs follow, each in the ANSI
+// code page as a name Windows hands up.
+std::vector<std::string> Arguments();
 
 // The executable's file name without folders; lives as long as the process.
 const char* ExecutableName();

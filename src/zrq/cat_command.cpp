@@ -40,6 +40,11 @@ bool WriteMember(const archive::TZRQEntry& entry, std::uint64_t archive_size, pl
   return false;
 }
 
+// The failures that only a write meets: a full disk, a reader gone, a file size limit.
+bool OnlyAWriteFails(platform::Code code) {
+  return code == support::kDiskFull || code == 109 || code == 112 || code == 223;
+}
+
 }  // namespace
 
 int Cat(const Options& options) {
@@ -52,7 +57,7 @@ int Cat(const Options& options) {
   }
   const platform::File out = platform::StandardOutput();
   if (!out.IsOpen()) {
-    Problem("standard output", FailureText(support::kNoStandardOutput));
+    OutputProblem(support::kNoStandardOutput);
     return kTrouble;
   }
   const auto last = LastOfEachName(archive.Entries());
@@ -71,7 +76,11 @@ int Cat(const Options& options) {
       }
     } catch (const support::EInOutError& error) {
       // A read or a write failed: nothing after it can be trusted to follow in order.
-      Problem(name, FailureText(error.Code()));
+      if (OnlyAWriteFails(error.Code())) {
+        OutputProblem(error.Code());
+      } else {
+        Problem(name, FailureText(error.Code()));
+      }
       return kTrouble;
     }
   }

@@ -37,7 +37,7 @@ bool ReadList(const std::string& path, std::string& text) {
     return Refused("standard input", FailureText(in.IsOpen() ? code : platform::kAccessDenied));
   }
   platform::File file;
-  code = platform::OpenForReading(path, file);
+  code = platform::OpenStream(path, file);
   if (code == platform::kSuccess) {
     const bool read = ReadAll(file, text, code);
     platform::Close(file);
@@ -74,7 +74,10 @@ class Gatherer {
     if (text.empty()) return true;
     for (std::size_t start = 0;;) {
       const std::size_t stop = std::min(text.find(end, start), text.size());
-      if (!Take(text.substr(start, stop - start))) return false;
+      std::string name = text.substr(start, stop - start);
+      // Lines made by Windows tools end in CR LF, wherever they are read.
+      if (!inputs_.null_separated && !name.empty() && name.back() == '\r') name.pop_back();
+      if (!Take(name)) return false;
       if (stop == text.size()) return true;
       start = stop + 1;
     }
