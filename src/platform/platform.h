@@ -137,6 +137,14 @@ Code CreateNew(const std::string& path, File& file);
 // Creates a new file for writing under a name no one uses in `folder` (a path's folder
 // part with its last separator, or empty for the current folder), and tells its path.
 Code CreateUnique(const std::string& folder, File& file, std::string& path);
+// What a new file that replaces `path` is to be renamed to: the file that the links at
+// the end of `path` lead to, so that the links stay; `path` itself where there is none.
+Code ReplacedFile(const std::string& path, std::string& file);
+// Gives `fresh` the permissions of the file at `path`, where there is one; a new file
+// keeps those it was created with, from the umask.
+Code TakePermissions(const std::string& path, File fresh);
+// What Identify would tell of the file at `path`, links followed.
+Code IdentifyPath(const std::string& path, FileIdentity& identity);
 // Makes all written bytes durable.
 Code FlushToDisk(File file);
 // Renames `from` to `to`, replacing a file there in one step.

@@ -182,6 +182,21 @@ class RunForecast {
   Tally tally_;
 };
 
+// Whether the folder operand names a folder; false after telling why not.
+bool IsFolder(const std::string& folder) {
+  if (folder.empty()) {
+    UsageProblem("check", "the folder operand is empty");
+    return false;
+  }
+  platform::PathKind kind = platform::PathKind::kMissing;
+  const platform::Code code = platform::StatusOf(folder, true, kind);
+  if (code == platform::kSuccess && kind == platform::PathKind::kFolder) return true;
+  Problem(folder, code != platform::kSuccess             ? FailureText(code)
+                  : kind == platform::PathKind::kMissing ? "no such folder"
+                                                         : "not a folder");
+  return false;
+}
+
 }  // namespace
 
 int Check(const Options& options) {
@@ -193,6 +208,8 @@ int Check(const Options& options) {
       return kTrouble;
     }
     folder = std::string();
+  } else if (folder && !IsFolder(*folder)) {
+    return kTrouble;
   }
   OpenedArchive archive;
   if (!archive.Open(options.operands[0])) return kTrouble;

@@ -87,6 +87,10 @@ int Write(const Request& request, archive::ArchiveWriter& writer, NewArchive& fr
 int Create(const Options& options) {
   Request request;
   if (!Parse(options, request)) return kTrouble;
+  platform::FileIdentity archive;
+  if (platform::IdentifyPath(request.archive, archive) == platform::kSuccess) {
+    request.inputs.archive = archive;
+  }
   archive::ArchiveWriter writer;
   if (!GatherNames(request.inputs, writer)) return kProblem;
   if (TargetIsFolder(request.archive)) return kProblem;

@@ -96,9 +96,19 @@ class Gatherer {
     while (prefix.size() > 1 && (prefix.back() == '/' || prefix.back() == '\\')) prefix.pop_back();
     prefix.push_back('/');
     for (const std::string& name : names) {
-      if (!Take(prefix + name)) return false;
+      if (IsTheArchive(prefix + name)) {
+        Problem(prefix + name, "the archive itself, passed over");
+      } else if (!Take(prefix + name)) {
+        return false;
+      }
     }
     return true;
+  }
+
+  bool IsTheArchive(const std::string& path) const {
+    platform::FileIdentity identity;
+    return inputs_.archive && platform::IdentifyPath(path, identity) == platform::kSuccess &&
+           identity == *inputs_.archive;
   }
 
   const Inputs& inputs_;
