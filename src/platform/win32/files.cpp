@@ -43,10 +43,13 @@ Code CreateMember(const std::string& path, File /*archive*/, File& file) {
   return kSuccess;
 }
 
+// A pipe whose writer has closed its end tells its end so; a disk file never does.
 Code Read(File file, void* buffer, std::size_t count, std::size_t& done) {
   DWORD got = 0;
   if (!ReadFile(Handle(file), buffer, static_cast<DWORD>(count), &got, nullptr)) {
-    return GetLastError();
+    const DWORD error = GetLastError();
+    if (error != ERROR_BROKEN_PIPE) return error;
+    got = 0;
   }
   done = got;
   return kSuccess;

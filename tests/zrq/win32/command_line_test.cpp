@@ -38,5 +38,23 @@ TEST(ZrqCommandLine, SplitsByTheUsualRules) {
   }
 }
 
+// A pipe tells its end as a broken pipe, once its writer is gone.
+TEST(ZrqCommandLine, ReadsAListFromAPipe) {
+  WorkFolder folder;
+  folder.Put("a", "1");
+  process::Options options;
+  options.cwd = folder.Path("");
+  std::string zrq = ZRQ_EXE;
+  for (char& c : zrq) {
+    if (c == '/') c = '\\';
+  }
+  if (zrq[0] == '\\') zrq = "Z:" + zrq;
+  const process::Result run =
+      process::RunCommandLine("C:\\windows\\system32\\cmd.exe",
+                              "cmd /c \"echo a| " + zrq + " create -T - x.zrq\"", options);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(folder.Read("x.zrq"), Build({{"a", "1"}}));
+}
+
 }  // namespace
 }  // namespace zrq_test
