@@ -10,7 +10,6 @@
 #include "zrq/new_archive.h"
 #include "zrq/options.h"
 #include "zrq/progress.h"
-#include "zrq/shown_name.h"
 
 namespace zrq {
 namespace {
@@ -31,7 +30,7 @@ bool Usage(const std::string& problem) {
 bool Parse(const Options& options, Request& request) {
   bool archive_named = false;
   for (const Options::Given& given : options.given) {
-    if (given.option != nullptr && given.option->letter == 'T') {
+    if (given.option != nullptr && std::string_view(given.option->key) == "-T") {
       request.inputs.sources.push_back({Source::kList, given.value});
     } else if (given.option != nullptr) {
       continue;
