@@ -92,7 +92,7 @@ int Create(const Options& options) {
   }
   archive::ArchiveWriter writer;
   if (!GatherNames(request.inputs, writer)) return kProblem;
-  if (TargetIsFolder(request.archive)) return kProblem;
+  if (TargetIsFolder(request.archive)) return kTrouble;
   NewArchive fresh;
   if (!fresh.Create(request.archive)) return kTrouble;
   try {

@@ -159,6 +159,7 @@ TEST(ZrqStatus, FollowsTheTableOfTheManualPage) {
       {{"extract", "-C", "d", "a.zrq"}, 0, ""},
       {{"cat", "a.zrq", "nothing"}, 1, "zrq: nothing: not in a.zrq"},
       {{"extract", "a.zrq"}, 1, "zrq: m: a file of that name exists"},
+      {{"extract", "-C", "d", "unsafe.zrq"}, 1, "zrq: ../evil: outside the folder, not written"},
       {{"create", "x.zrq", "missing"}, 1, "zrq: missing: no such file"},
       {{"list", "missing.zrq"}, 2, "zrq: missing.zrq: no such file"},
       {{"list", "m"}, 2, "zrq: m: not a ZRQ archive"},
@@ -166,11 +167,13 @@ TEST(ZrqStatus, FollowsTheTableOfTheManualPage) {
       {{"extract", "-C", "m", "a.zrq"}, 2, "zrq: m: not a folder"},
       {{"check", "a.zrq", "nowhere"}, 2, "zrq: nowhere: no such folder"},
       {{"check", "a.zrq", "m"}, 2, "zrq: m: not a folder"},
+      {{"create", "d", "m"}, 2, "zrq: d: a folder, not an archive"},
   };
   for (const auto& row : rows) {
     WorkFolder folder;
     Prepare(folder);
     folder.Put("m", "there");
+    folder.Put("unsafe.zrq", zrq::Build({{"../evil", "x"}, {"ok", "y"}}));
     const process::Result run = folder.Zrq(row.args);
     EXPECT_EQ(run.status, row.status) << row.args[0] << " " << row.args[1] << run.err;
     EXPECT_EQ(run.err.substr(0, row.err.size()), row.err);
