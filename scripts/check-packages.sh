@@ -279,7 +279,9 @@ check_deb() {
   echo "== $name.deb"
   dpkg-deb -x "$deb" "$scratch/$name" || fail "dpkg-deb cannot unpack $deb"
   has_files "$scratch/$name" "${programs[@]/#/usr/bin/}" usr/share/doc/unzrq/README.md \
-    usr/share/doc/unzrq/copyright usr/share/doc/unzrq/changelog.gz
+    usr/share/doc/unzrq/copyright usr/share/doc/unzrq/changelog.gz \
+    usr/share/bash-completion/completions/zrq
+  same_text "$scratch/$name/usr/share/bash-completion/completions/zrq" completion/zrq.bash
   # The licence is in Debian's copyright, once.
   [ ! -e "$scratch/$name/usr/share/doc/unzrq/LICENSE" ] || fail "$name.deb carries LICENSE too"
   same_text "$scratch/$name/usr/share/doc/unzrq/README.md" README.md
@@ -313,7 +315,9 @@ check_tgz() {
     fail "$tgz does not hold exactly one top folder"
   fi
   top="${tops[0]}"
-  has_files "$top" "${programs[@]/#/bin/}" share/doc/unzrq/README.md share/doc/unzrq/LICENSE
+  has_files "$top" "${programs[@]/#/bin/}" share/doc/unzrq/README.md share/doc/unzrq/LICENSE \
+    share/bash-completion/completions/zrq
+  same_text "$top/share/bash-completion/completions/zrq" completion/zrq.bash
   same_text "$top/share/doc/unzrq/README.md" README.md
   same_text "$top/share/doc/unzrq/LICENSE" LICENSE
   man_pages "$top/share/man/man1" ""

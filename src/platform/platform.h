@@ -173,17 +173,25 @@ Code CreateNew(const std::string& path, File& file);
 // Creates a new file for writing under a name no one uses in `folder` (a path's folder
 // part with its last separator, or empty for the current folder), and tells its path.
 Code CreateUnique(const std::string& folder, File& file, std::string& path);
+// What a new file that replaces `path` is to be renamed to: the file that the links at
+// the end of `path` lead to, so that the links stay; `path` itself where there is none.
+Code ReplacedFile(const std::string& path, std::string& file);
+// Gives `fresh` the permissions of the file at `path`, where there is one; a new file
+// keeps those it was created with, from the umask.
+Code TakePermissions(const std::string& path, File fresh);
 // Makes all written bytes durable.
 Code FlushToDisk(File file);
 // Renames `from` to `to`, replacing a file there in one step.
 Code RenameOver(const std::string& from, const std::string& to);
 Code Remove(const std::string& path);
 
+// Opens any file that can be read, to be read through once: a plain file, a FIFO, a
+// device, a process substitution. Waits, as such an open does, for a FIFO's writer.
+// kAccessDenied for a folder.
+Code OpenStream(const std::string& path, File& file);
+
 File StandardInput();
 
-// Opens a FIFO, a character device or a socket to be read once through, as its writer
-// expects: waiting for one where none is there yet. kAccessDenied for anything else.
-Code OpenStream(const std::string& path, File& file);
 // Whether the open file can be read from any position: a plain file.
 bool IsSeekable(File file);
 bool StandardErrorIsTerminal();
@@ -201,6 +209,10 @@ void Start(int argc, char** argv);
 
 // The parameters after the program's name; empty ones are not counted.
 std::vector<std::string> Parameters();
+// The arguments after the program's name as the user gave them, empty ones included: on
+// Windows the wide command line split by the rules most programs follow, each in the ANSI
+// code page as a name Windows hands up.
+std::vector<std::string> Arguments();
 
 // The executable's file name without folders; lives as long as the process.
 const char* ExecutableName();

@@ -43,11 +43,14 @@ bool WriteMember(const archive::TZRQEntry& entry, OpenedArchive& archive, platfo
   return false;
 }
 
+// The failures that only a write meets: a full disk, a reader gone, a file size limit.
+bool OnlyAWriteFails(platform::Code code) {
+  return code == support::kDiskFull || code == 109 || code == 112 || code == 223;
+}
+
 }  // namespace
 
-int Cat(const Args& args) {
-  Options options;
-  if (!ParseOptions("cat", args, {}, 2, SIZE_MAX, options)) return kTrouble;
+int Cat(const Options& options) {
   OpenedArchive archive;
   if (!archive.Open(options.operands[0])) return kTrouble;
   int status = kSuccess;
@@ -57,7 +60,7 @@ int Cat(const Args& args) {
   }
   const platform::File out = platform::StandardOutput();
   if (!out.IsOpen()) {
-    Problem("standard output", FailureText(support::kNoStandardOutput));
+    OutputProblem(support::kNoStandardOutput);
     return kTrouble;
   }
   const auto last = LastOfEachFile(archive.Entries());
@@ -82,7 +85,11 @@ int Cat(const Args& args) {
       }
     } catch (const support::EInOutError& error) {
       // A read or a write failed: nothing after it can be trusted to follow in order.
-      Problem(name, FailureText(error.Code()));
+      if (OnlyAWriteFails(error.Code())) {
+        OutputProblem(error.Code());
+      } else {
+        Problem(name, FailureText(error.Code()));
+      }
       return kTrouble;
     }
   }

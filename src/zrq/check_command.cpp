@@ -241,19 +241,34 @@ void Summary(const Tally& tally, bool json, int status) {
       (tally.stop ? ", the run stops at member " + std::to_string(*tally.stop + 1) : "") + "\n");
 }
 
+// Whether the folder operand names a folder; false after telling why not.
+bool IsFolder(const std::string& folder) {
+  if (folder.empty()) {
+    UsageProblem("check", "the folder operand is empty");
+    return false;
+  }
+  platform::PathKind kind = platform::PathKind::kMissing;
+  const platform::Code code = platform::StatusOf(folder, true, kind);
+  if (code == platform::kSuccess && kind == platform::PathKind::kFolder) return true;
+  Problem(folder, code != platform::kSuccess             ? FailureText(code)
+                  : kind == platform::PathKind::kMissing ? "no such folder"
+                                                         : "not a folder");
+  return false;
+}
+
 }  // namespace
 
-int Check(const Args& args) {
-  Options options;
-  if (!ParseOptions("check", args, {"--here", "--json"}, 1, 2, options)) return kTrouble;
+int Check(const Options& options) {
   std::optional<std::string> folder;
   if (options.operands.size() == 2) folder = options.operands[1];
   if (options.Has("--here")) {
     if (folder) {
-      Problem("check", "--here and a folder both name the folder (try 'zrq check --help')");
+      UsageProblem("check", "--here and a folder both name the folder");
       return kTrouble;
     }
     folder = std::string();
+  } else if (folder && !IsFolder(*folder)) {
+    return kTrouble;
   }
   OpenedArchive opened;
   if (!opened.Open(options.operands[0])) return kTrouble;

@@ -1,26 +1,26 @@
-// The commands of zrq, one file each. Each takes the parameters after its own name and
-// returns the exit status.
+// The commands of zrq, one file each. Each takes the command line after its own name, read
+// by its grammar, and returns the exit status.
 #pragma once
 
-#include <string>
-#include <vector>
+#include <cstddef>
+
+#include "zrq/options.h"
 
 namespace zrq {
-
-using Args = std::vector<std::string>;
 
 struct Command {
   const char* name;
   const char* summary;  // one line for `zrq --help`
   const char* usage;    // the text of `zrq NAME --help`
-  int (*run)(const Args& args);
+  Grammar grammar;
+  int (*run)(const Options& options);
 };
 
-int List(const Args& args);
-int Check(const Args& args);
-int Cat(const Args& args);
-int Create(const Args& args);
-int Extract(const Args& args);
+int List(const Options& options);
+int Check(const Options& options);
+int Cat(const Options& options);
+int Create(const Options& options);
+int Extract(const Options& options);
 
 extern const Command kCommands[];
 extern const std::size_t kCommandCount;

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "support/in_out_error.h"
 #include "support/output_file.h"
+#include "zrq/failure_text.h"
 #include "zrq/shown_name.h"
 
 namespace zrq {
@@ -17,6 +19,8 @@ std::string& Buffer() {
 }
 
 bool failed = false;
+bool told = false;
+platform::Code failure = platform::kSuccess;
 
 // Text with every "\n" turned into this platform's line end.
 void AppendLines(std::string& to, std::string_view text) {
@@ -46,11 +50,25 @@ bool Flush() {
   std::string& buffer = Buffer();
   if (!failed && !buffer.empty()) {
     const platform::File out = platform::StandardOutput();
-    failed = !out.IsOpen() ||
-             support::WriteAllOrDiskFull(out, buffer.data(), buffer.size()) != platform::kSuccess;
+    failure = out.IsOpen() ? support::WriteAllOrDiskFull(out, buffer.data(), buffer.size())
+                           : support::kNoStandardOutput;
+    failed = failure != platform::kSuccess;
   }
   buffer.clear();
   return !failed;
+}
+
+void OutputProblem(platform::Code code) {
+  failed = true;
+  if (told) return;
+  told = true;
+  Problem("standard output", FailureText(code));
+}
+
+bool FlushOrTell() {
+  if (Flush()) return true;
+  OutputProblem(failure);
+  return false;
 }
 
 void Problem(std::string_view name, std::string_view problem) {

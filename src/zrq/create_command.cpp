@@ -11,8 +11,8 @@
 #include "zrq/driver.h"
 #include "zrq/failure_text.h"
 #include "zrq/new_archive.h"
+#include "zrq/options.h"
 #include "zrq/progress.h"
-#include "zrq/shown_name.h"
 
 namespace zrq {
 namespace {
@@ -29,35 +29,29 @@ bool Refused(const std::string& name, const std::string& why) {
 }
 
 bool Usage(const std::string& problem) {
-  Problem("create", problem + " (try 'zrq create --help')");
+  UsageProblem("create", problem);
   return false;
 }
 
-bool Parse(const Args& args, Request& request) {
-  bool options_end = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (!options_end && arg.size() > 1 && arg[0] == '-') {
-      if (arg == "--") {
-        options_end = true;
-      } else if (arg == "-r") {
-        request.inputs.recurse = true;
-      } else if (arg == "--null") {
-        request.inputs.null_separated = true;
-      } else if (arg == "--quiet") {
-        request.quiet = true;
-      } else if (arg == "-T") {
-        if (++i == args.size()) return Usage("-T needs a list");
-        request.inputs.sources.push_back({Source::kList, args[i]});
-      } else {
-        return Usage("unknown option " + Shown(arg));
-      }
-    } else if (request.archive.empty()) {
-      request.archive = arg;
+// The first operand is the archive; the other operands and the lists, in order, are what
+// it takes.
+bool Parse(const Options& options, Request& request) {
+  bool archive_named = false;
+  for (const Options::Given& given : options.given) {
+    if (given.option != nullptr && std::string_view(given.option->key) == "-T") {
+      request.inputs.sources.push_back({Source::kList, given.value});
+    } else if (given.option != nullptr) {
+      continue;
+    } else if (!archive_named) {
+      request.archive = given.value;
+      archive_named = true;
     } else {
-      request.inputs.sources.push_back({Source::kName, arg});
+      request.inputs.sources.push_back({Source::kName, given.value});
     }
   }
+  request.inputs.recurse = options.Has("-r");
+  request.inputs.null_separated = options.Has("--null");
+  request.quiet = options.Has("--quiet");
   if (request.archive.empty()) return Usage("no archive named");
   if (request.inputs.sources.empty()) return Usage("no files named");
   return true;
@@ -93,7 +87,7 @@ int OutputTrouble(const Request& request) {
     if (platform::StatusOf(request.archive, true, kind) != platform::kSuccess) return kSuccess;
     if (kind != platform::PathKind::kFolder) return kSuccess;
     Problem(request.archive, "a folder, not an archive");
-    return kProblem;
+    return kTrouble;
   }
   const platform::File out = platform::StandardOutput();
   if (!out.IsOpen()) {
@@ -175,10 +169,16 @@ int WriteToFile(const Request& request, const MemberCopier& copier,
 
 }  // namespace
 
-int Create(const Args& args) {
+int Create(const Options& options) {
   Request request;
-  if (!Parse(args, request)) return kTrouble;
+  if (!Parse(options, request)) return kTrouble;
   if (const int trouble = OutputTrouble(request)) return trouble;
+  // The archive being replaced, which a folder being packed may hold.
+  platform::FileIdentity archive;
+  if (!ToStandardOutput(request) &&
+      platform::IdentifyPath(request.archive, archive) == platform::kSuccess) {
+    request.inputs.archive = archive;
+  }
   std::vector<std::string> names;
   const bool all_named = GatherNames(request.inputs, names);
   const MemberCopier copier(NotMembers(request));

@@ -37,7 +37,7 @@ bool ReadList(const std::string& path, std::string& text) {
     return Refused("standard input", FailureText(in.IsOpen() ? code : platform::kAccessDenied));
   }
   platform::File file;
-  code = platform::OpenForReading(path, file);
+  code = platform::OpenStream(path, file);
   if (code == platform::kSuccess) {
     const bool read = ReadAll(file, text, code);
     platform::Close(file);
@@ -82,7 +82,10 @@ class Gatherer {
     if (text.empty()) return;
     for (std::size_t start = 0;;) {
       const std::size_t stop = std::min(text.find(end, start), text.size());
-      Take(text.substr(start, stop - start));
+      std::string name = text.substr(start, stop - start);
+      // Lines made by Windows tools end in CR LF, wherever they are read.
+      if (!inputs_.null_separated && !name.empty() && name.back() == '\r') name.pop_back();
+      Take(name);
       if (stop == text.size()) return;
       start = stop + 1;
     }
@@ -112,8 +115,20 @@ class Gatherer {
     while (prefix.size() > 1 && (prefix.back() == '/' || prefix.back() == '\\')) prefix.pop_back();
     prefix.push_back('/');
     on_the_way_.push_back(identity);
-    for (const std::string& name : names) Take(prefix + name);
+    for (const std::string& name : names) {
+      if (IsTheArchive(prefix + name)) {
+        Problem(prefix + name, "the archive itself, passed over");
+      } else {
+        Take(prefix + name);
+      }
+    }
     on_the_way_.pop_back();
+  }
+
+  bool IsTheArchive(const std::string& path) const {
+    platform::FileIdentity identity;
+    return inputs_.archive && platform::IdentifyPath(path, identity) == platform::kSuccess &&
+           identity == *inputs_.archive;
   }
 
   const Inputs& inputs_;

@@ -2,8 +2,12 @@
 // what the folders among them hold, each under the name it is reached by.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "archive/writer.h"
+#include "platform/platform.h"
 
 namespace zrq {
 
@@ -16,6 +20,8 @@ struct Inputs {
   std::vector<Source> sources;
   bool recurse = false;         // -r: a folder stands for what it holds
   bool null_separated = false;  // --null: lists end names with a 0 byte, not a line end
+  // The archive being replaced, passed over where a folder holds it.
+  std::optional<platform::FileIdentity> archive;
 };
 
 // Adds every member's name, in order, to `names`; false after telling every name refused

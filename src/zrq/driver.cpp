@@ -7,6 +7,7 @@
 #include "zrq/commands.h"
 #include "zrq/console.h"
 #include "zrq/failure_text.h"
+#include "zrq/options.h"
 
 namespace zrq {
 namespace {
@@ -18,7 +19,11 @@ bool AsksForHelp(const std::string& arg) {
 // A command's failure that it does not report itself ends it as trouble.
 int RunCommand(const Command& command, const Args& args) {
   try {
-    return command.run(args);
+    Options options;
+    if (!ParseOptions(command.name, command.grammar, args, options)) return kTrouble;
+    if (!options.help) return command.run(options);
+    Out(command.usage);
+    return kSuccess;
   } catch (const support::EInOutError& error) {
     Problem(command.name, FailureText(error.Code()));
   } catch (const std::bad_alloc&) {
@@ -40,9 +45,7 @@ std::string Overview() {
   return text;
 }
 
-}  // namespace
-
-int Run(const std::vector<std::string>& args) {
+int Dispatch(const std::vector<std::string>& args) {
   if (args.empty()) {
     Problem("usage", "no command given (try 'zrq --help')");
     return kTrouble;
@@ -50,25 +53,27 @@ int Run(const std::vector<std::string>& args) {
   const std::string& first = args[0];
   if (AsksForHelp(first)) {
     Out(Overview());
-    return Flush() ? kSuccess : kTrouble;
+    return kSuccess;
   }
   if (first == "--version") {
     Out("zrq " UNZRQ_VERSION "\n");
-    return Flush() ? kSuccess : kTrouble;
+    return kSuccess;
   }
   for (std::size_t i = 0; i < kCommandCount; ++i) {
-    const Command& command = kCommands[i];
-    if (first != command.name) continue;
-    const Args rest(args.begin() + 1, args.end());
-    if (rest.size() == 1 && AsksForHelp(rest[0])) {
-      Out(command.usage);
-      return Flush() ? kSuccess : kTrouble;
+    if (first == kCommands[i].name) {
+      return RunCommand(kCommands[i], Args(args.begin() + 1, args.end()));
     }
-    const int status = RunCommand(command, rest);
-    return Flush() ? status : kTrouble;
   }
   Problem(first, "no such command (try 'zrq --help')");
   return kTrouble;
+}
+
+}  // namespace
+
+// What standard output could not take is trouble, whatever the command made of it.
+int Run(const std::vector<std::string>& args) {
+  const int status = Dispatch(args);
+  return FlushOrTell() ? status : kTrouble;
 }
 
 }  // namespace zrq

@@ -5,6 +5,7 @@
 #include "zrq/driver.h"
 #include "zrq/extract_plan.h"
 #include "zrq/failure_text.h"
+#include "zrq/options.h"
 #include "zrq/progress.h"
 #include "zrq/shown_name.h"
 
@@ -21,38 +22,21 @@ struct Request {
 };
 
 bool Usage(const std::string& problem) {
-  Problem("extract", problem + " (try 'zrq extract --help')");
+  UsageProblem("extract", problem);
   return false;
 }
 
-bool Parse(const Args& args, Request& request) {
-  bool options_end = false;
-  bool existing_given = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (!options_end && arg.size() > 1 && arg[0] == '-') {
-      if (arg == "--") {
-        options_end = true;
-      } else if (arg == "-C") {
-        if (++i == args.size()) return Usage("-C needs a folder");
-        request.folder = args[i];
-      } else if (arg == "--overwrite" || arg == "--skip-existing") {
-        if (existing_given) return Usage("--overwrite and --skip-existing exclude each other");
-        existing_given = true;
-        request.existing = arg == "--overwrite" ? Existing::kOverwrite : Existing::kSkip;
-      } else if (arg == "-v") {
-        request.verbose = true;
-      } else if (arg == "--quiet") {
-        request.quiet = true;
-      } else {
-        return Usage("unknown option " + Shown(arg));
-      }
-    } else if (request.archive.empty()) {
-      request.archive = arg;
-    } else {
-      request.members.push_back(arg);
-    }
+bool Parse(const Options& options, Request& request) {
+  if (const std::string* folder = options.Value("-C")) {
+    if (folder->empty()) return Usage("option '-C' names no folder: its value is empty");
+    request.folder = *folder;
   }
+  request.archive = options.operands[0];
+  request.members.assign(options.operands.begin() + 1, options.operands.end());
+  if (options.Has("--overwrite")) request.existing = Existing::kOverwrite;
+  if (options.Has("--skip-existing")) request.existing = Existing::kSkip;
+  request.verbose = options.Has("-v");
+  request.quiet = options.Has("--quiet");
   if (request.archive.empty()) return Usage("no archive named");
   return true;
 }
@@ -112,10 +96,10 @@ int WriteMembers(const Request& request, const OpenedArchive& opened, archive::D
 
 }  // namespace
 
-int Extract(const Args& args) {
+int Extract(const Options& options) {
   Request request;
-  if (!Parse(args, request)) return kTrouble;
-  if (!IsFolder(request.folder)) return kProblem;
+  if (!Parse(options, request)) return kTrouble;
+  if (!IsFolder(request.folder)) return kTrouble;
   OpenedArchive opened;
   if (!opened.Open(request.archive)) return kTrouble;
   if (opened.DirectoryCutAt()) {

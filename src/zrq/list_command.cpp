@@ -44,9 +44,7 @@ void AppendJson(std::string& to, const archive::TZRQEntry& entry) {
 
 }  // namespace
 
-int List(const Args& args) {
-  Options options;
-  if (!ParseOptions("list", args, {"--json"}, 1, 1, options)) return kTrouble;
+int List(const Options& options) {
   OpenedArchive archive;
   if (!archive.Open(options.operands[0])) return kTrouble;
   const bool json = options.Has("--json");

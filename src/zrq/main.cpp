@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
   platform::Start(argc, argv);
-  platform::Exit(zrq::Run(platform::Parameters()));
+  platform::Exit(zrq::Run(platform::Arguments()));
 }

@@ -18,9 +18,11 @@ NewArchive::~NewArchive() {
   Discard();
 }
 
+// Beside the file that a link at `target` leads to, so that it is renamed over that file
+// and the link stays.
 bool NewArchive::Create(const std::string& target) {
-  target_ = target;
-  const platform::Code code = platform::CreateUnique(FolderOf(target), file_, path_);
+  platform::Code code = platform::ReplacedFile(target, target_);
+  if (code == platform::kSuccess) code = platform::CreateUnique(FolderOf(target_), file_, path_);
   if (code != platform::kSuccess) {
     Problem(target, FailureText(code));
     return false;
@@ -29,8 +31,10 @@ bool NewArchive::Create(const std::string& target) {
   return true;
 }
 
+// The new archive takes the permissions of the one it replaces.
 bool NewArchive::Commit() {
-  platform::Code code = platform::FlushToDisk(file_);
+  platform::Code code = platform::TakePermissions(target_, file_);
+  if (code == platform::kSuccess) code = platform::FlushToDisk(file_);
   const platform::Code closed = platform::Close(file_);
   file_ = platform::File();
   if (code == platform::kSuccess && closed != platform::kSuccess) code = closed;

@@ -1,24 +1,53 @@
-// The command line after a command's name: its flags, then its operands.
+// The command line after a command's name, read by one grammar for every command from the
+// command's table of options: short options alone (-v), in clusters (-vC dir) and with
+// their value attached (-Cdir); long ones as --name and, with a value, --name value or
+// --name=value; "--" ends the options; "-" alone is an operand.
 #pragma once
 
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "zrq/commands.h"
-
 namespace zrq {
 
-struct Options {
-  std::vector<std::string> flags;     // those given, each once
-  std::vector<std::string> operands;  // in order; after "--" even those that begin with '-'
-  bool Has(std::string_view flag) const;
+using Args = std::vector<std::string>;
+
+// One option a command takes.
+struct OptionSpec {
+  const char* key;        // how the command asks for it and messages name it: "-C", "--json"
+  char letter;            // its short form, or 0
+  const char* long_name;  // its long form without "--", or nullptr
+  bool takes_value;
+  bool adds = false;  // each use adds a value (-T); otherwise a repeat must mean the same
+  int excludes = 0;   // options of one nonzero group exclude each other
 };
 
-// Splits `args` by the flags that `command` knows; false after telling of any other
-// option or of fewer operands than `least` or more than `most`.
-bool ParseOptions(const char* command, const Args& args, std::initializer_list<const char*> known,
-                  std::size_t least, std::size_t most, Options& options);
+// What a command takes: its options, and how many operands.
+struct Grammar {
+  std::span<const OptionSpec> options;
+  std::size_t least;
+  std::size_t most;
+};
+
+struct Options {
+  struct Given {
+    const OptionSpec* option;  // nullptr for an operand
+    std::string value;         // the operand, or the option's value
+  };
+  std::vector<Given> given;           // options and operands, in order
+  std::vector<std::string> operands;  // in order; after "--" even those that begin with '-'
+  bool help = false;                  // -h or --help: the rest was not read
+
+  bool Has(std::string_view key) const;
+  // The option's value, or nullptr when it was not given.
+  const std::string* Value(std::string_view key) const;
+};
+
+// Reads `args` by `grammar`; false after telling the first problem as a usage error.
+bool ParseOptions(const char* command, const Grammar& grammar, const Args& args, Options& options);
+
+// Tells a problem with the command line, pointing at the command's help.
+void UsageProblem(std::string_view command, std::string_view problem);
 
 }  // namespace zrq

@@ -53,4 +53,35 @@ TEST(SplitCommandLine, WideLineKeepsLookAlikes) {
                                        L"\uFF3C"}));
 }
 
+// zrq's arguments: the rules most Windows programs follow, where an empty argument counts.
+TEST(SplitArguments, FollowsTheUsualRules) {
+  const SplitCase cases[] = {
+      {"zrq", {"zrq"}},
+      {"zrq  list\ta.zrq ", {"zrq", "list", "a.zrq"}},
+      {"zrq \"\"", {"zrq", ""}},
+      {"zrq -C \"\" a", {"zrq", "-C", "", "a"}},
+      {"zrq \"a b\" c\"d e\"f", {"zrq", "a b", "cd ef"}},
+      {"zrq a\\\"b", {"zrq", "a\"b"}},
+      {"zrq \"a\\\\\" b", {"zrq", "a\\", "b"}},
+      {"zrq a\\\\\\\"b", {"zrq", "a\\\"b"}},
+      {"zrq C:\\dir\\ x", {"zrq", "C:\\dir\\", "x"}},
+      {"zrq \\\\server\\share", {"zrq", "\\\\server\\share"}},
+      {"zrq \"a\"\"b\"", {"zrq", "a\"b"}},
+      {"zrq \"open to the end", {"zrq", "open to the end"}},
+      {"zrq a\x01\x1f", {"zrq", "a\x01\x1f"}},
+      {"\"C:\\Program Files\\zrq.exe\" x", {"C:\\Program Files\\zrq.exe", "x"}},
+      {"C:\\bin\\zrq.exe\\\" x", {"C:\\bin\\zrq.exe\\ x"}},
+      {"", {}},
+  };
+  for (const SplitCase& c : cases) {
+    EXPECT_EQ(platform::SplitArguments(c.line), c.parameters) << c.line;
+    const std::string line = c.line;
+    std::vector<std::wstring> wide;
+    for (const std::string& parameter : c.parameters)
+      wide.emplace_back(parameter.begin(), parameter.end());
+    EXPECT_EQ(platform::SplitArguments(std::wstring(line.begin(), line.end()).c_str()), wide)
+        << c.line;
+  }
+}
+
 }  // namespace

@@ -125,7 +125,6 @@ TEST(ZrqCreate, RefusesWhatUnzrqCouldNotUnpackAndWritesNothing) {
       {{"a", "folder"}, "zrq: folder: a folder (-r takes what it holds)"},
       {{"a", "missing", "b"}, "zrq: missing: no such file"},
       {{"a", "out.zrq"}, "zrq: out.zrq: the archive itself cannot be a member"},
-      {{"-r", "."}, "zrq: ./out.zrq: the archive itself cannot be a member"},
   };
   for (const auto& row : rows) {
     WorkFolder folder;

@@ -153,16 +153,6 @@ Code CopyInside(File from, std::uint64_t offset, File to, std::size_t count, std
 
 namespace platform {
 
-Code OpenStream(const std::string& path, File& file) {
-  struct stat status;
-  if (stat(path.c_str(), &status) != 0) return LastError();
-  if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) return kAccessDenied;
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (descriptor < 0) return LastError();
-  file.value = descriptor;
-  return kSuccess;
-}
-
 bool IsSeekable(File file) {
   struct stat status;
   return fstat(Descriptor(file), &status) == 0 && S_ISREG(status.st_mode);

@@ -46,6 +46,12 @@ std::vector<std::string> Parameters() {
   return parameters;
 }
 
+std::vector<std::string> Arguments() {
+  std::vector<std::string> given;
+  for (int i = 1; i < argument_count; ++i) given.emplace_back(arguments[i]);
+  return given;
+}
+
 const char* ExecutableName() {
   return executable_name;
 }

@@ -43,6 +43,7 @@ Code CreateMember(const std::string& path, File /*archive*/, File& file) {
   return kSuccess;
 }
 
+// A pipe whose writer has closed its end tells its end so; a disk file never does.
 Code Read(File file, void* buffer, std::size_t count, std::size_t& done) {
   DWORD got = 0;
   if (!ReadFile(Handle(file), buffer, static_cast<DWORD>(count), &got, nullptr)) {
@@ -83,19 +84,6 @@ Code Close(File file) {
 }  // namespace platform
 
 namespace platform {
-
-Code OpenStream(const std::string& path, File& file) {
-  const std::wstring wide = win32::WidePath(path);
-  const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return GetLastError();
-  if (GetFileType(handle) == FILE_TYPE_DISK) {
-    CloseHandle(handle);
-    return ERROR_ACCESS_DENIED;
-  }
-  file = win32::FromHandle(handle);
-  return kSuccess;
-}
 
 bool IsSeekable(File file) {
   return GetFileType(Handle(file)) == FILE_TYPE_DISK;

@@ -74,19 +74,17 @@ Code Identify(File file, FileIdentity& identity) {
   return kSuccess;
 }
 
-// Opened for no access, which a folder allows too, and asked.
+// Opened for no access at all, as a folder is too, and closed at once.
 Code IdentifyPath(const std::string& path, FileIdentity& identity) {
   const HANDLE handle =
       CreateFileW(WidePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return GetLastError();
   BY_HANDLE_FILE_INFORMATION information;
-  const BOOL known = GetFileInformationByHandle(handle, &information);
-  const DWORD error = GetLastError();
+  const Code code = GetFileInformationByHandle(handle, &information) ? kSuccess : GetLastError();
   CloseHandle(handle);
-  if (!known) return error;
-  identity = IdentityOf(information);
-  return kSuccess;
+  if (code == kSuccess) identity = IdentityOf(information);
+  return code;
 }
 
 Code OpenInput(const std::string& path, File& file, FileIdentity& identity, std::uint64_t& size) {

@@ -39,6 +39,13 @@ std::vector<std::string> Parameters() {
   return parameters;
 }
 
+std::vector<std::string> Arguments() {
+  const std::vector<std::wstring> wide = SplitArguments(GetCommandLineW());
+  std::vector<std::string> given;
+  for (std::size_t i = 1; i < wide.size(); ++i) given.push_back(win32::AnsiName(wide[i]));
+  return given;
+}
+
 const char* ExecutableName() {
   return executable_name;
 }

@@ -58,6 +58,19 @@ std::string Quoted(const std::string& argument) {
   return '"' + argument + '"';
 }
 
+// The quoting that zrq's splitter, the one most programs use, undoes: backslashes before a
+// double quote doubled, and the double quote escaped.
+std::string Escaped(const std::string& argument) {
+  std::string line = "\"";
+  std::size_t backslashes = 0;
+  for (const char c : argument) {
+    if (c == '"') line.append(backslashes + 1, '\\');
+    backslashes = c == '\\' ? backslashes + 1 : 0;
+    line += c;
+  }
+  return line.append(backslashes, '\\') + '"';
+}
+
 // As CreateProcessA reads its command line.
 std::wstring Widened(const std::string& ansi) {
   std::wstring wide(ansi.size(), L'\0');
@@ -144,8 +157,11 @@ Result RunCommandLine(const std::string& program, const std::wstring& command_li
 
 Result Run(const std::string& program, const std::vector<std::string>& args,
            const Options& options) {
+  const bool escapes = program.ends_with("/zrq.exe") || program == "zrq.exe";
   std::string line = Quoted(WindowsPath(program));
-  for (const std::string& argument : args) line += ' ' + Quoted(argument);
+  for (const std::string& argument : args) {
+    line += ' ' + (escapes ? Escaped(argument) : Quoted(argument));
+  }
   return RunCommandLine(program, line, options);
 }
 
