@@ -8,11 +8,11 @@
 namespace archive {
 namespace {
 
-class DiskFiles final : public MemberFiles {
+class DiskFiles {
  public:
   explicit DiskFiles(Archive& archive) : archive_(archive), entries_(archive.Entries()) {}
 
-  void Skip(std::size_t index, NameCheck why) override {
+  void Skip(std::size_t index, NameCheck why) {
     support::MessageLine()
         .Add("Skipping ")
         .Add(entries_[index].Name)
@@ -20,7 +20,7 @@ class DiskFiles final : public MemberFiles {
         .End();
   }
 
-  void Begin(std::size_t index) override {
+  void Begin(std::size_t index) {
     const TZRQEntry& entry = entries_[index];
     support::MessageLine()
         .Add("Extracting ")
@@ -34,12 +34,12 @@ class DiskFiles final : public MemberFiles {
     archive_.Seek(entry.Offset);
   }
 
-  void Create(std::size_t index) override {
+  void Create(std::size_t index) {
     path_.assign(entries_[index].Name);
     member_.Create(path_, archive_.Handle());
   }
 
-  void Copy(std::size_t index) override {
+  void Copy(std::size_t index) {
     archive_.CopyMember(entries_[index], member_.Handle(), !member_.IsStandardOutput());
     member_.Close();
   }
@@ -52,20 +52,6 @@ class DiskFiles final : public MemberFiles {
 };
 
 }  // namespace
-
-void ExtractMembers(const Archive& archive, MemberFiles& files) {
-  const EntryList& entries = archive.Entries();
-  for (std::size_t index = 0; index < entries.Count(); ++index) {
-    const NameCheck check = CheckMemberName(entries[index].Name);
-    if (check != NameCheck::kWritable) {
-      files.Skip(index, check);
-      continue;
-    }
-    files.Begin(index);
-    files.Create(index);
-    files.Copy(index);
-  }
-}
 
 void ExtractAll(Archive& archive) {
   archive.ReadDirectory();

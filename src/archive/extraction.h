@@ -10,24 +10,27 @@
 
 namespace archive {
 
-// Where the run puts its members. A failure is raised as EInOutError, and ends the run.
-class MemberFiles {
- public:
-  // The member is passed over for its name.
-  virtual void Skip(std::size_t index, NameCheck why) = 0;
-  // The member is written next: its line, and the archive positioned at its data.
-  virtual void Begin(std::size_t index) = 0;
-  // Creates or replaces the member's file.
-  virtual void Create(std::size_t index) = 0;
-  // Copies the member's data into its file and closes it.
-  virtual void Copy(std::size_t index) = 0;
-
- protected:
-  ~MemberFiles() = default;
-};
-
-// Follows the run through the directory that `archive` has read.
-void ExtractMembers(const Archive& archive, MemberFiles& files);
+// Follows the run through the directory that `archive` has read, putting the members
+// where `files` puts them: the disk, or a layer that only looks. A failure is raised as
+// EInOutError, and ends the run. `Files` has
+//   Skip(index, NameCheck why)  the member is passed over for its name;
+//   Begin(index)                it is written next: its line, the archive at its data;
+//   Create(index)               its file is created or replaced;
+//   Copy(index)                 its data is copied into it, and it is closed.
+template <class Files>
+void ExtractMembers(const Archive& archive, Files& files) {
+  const EntryList& entries = archive.Entries();
+  for (std::size_t index = 0; index < entries.Count(); ++index) {
+    const NameCheck check = CheckMemberName(entries[index].Name);
+    if (check != NameCheck::kWritable) {
+      files.Skip(index, check);
+      continue;
+    }
+    files.Begin(index);
+    files.Create(index);
+    files.Copy(index);
+  }
+}
 
 // Unpacks every member of the archive, whose header has just passed CheckHeader, into the
 // current folder.

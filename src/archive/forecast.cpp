@@ -49,7 +49,7 @@ struct FilesAt {
   }
 };
 
-class LookingFiles final : public MemberFiles {
+class LookingFiles {
  public:
   LookingFiles(Archive& archive, const std::optional<std::string>& folder,
                std::vector<MemberForecast>& forecasts)
@@ -64,14 +64,14 @@ class LookingFiles final : public MemberFiles {
 
   platform::Code RootCode() const { return look_up_ ? look_up_->RootCode() : platform::kSuccess; }
 
-  void Skip(std::size_t index, NameCheck why) override {
+  void Skip(std::size_t index, NameCheck why) {
     forecasts_[index].action = MemberForecast::kSkip;
     forecasts_[index].skip = why;
   }
 
-  void Begin(std::size_t index) override { current_ = index; }
+  void Begin(std::size_t index) { current_ = index; }
 
-  void Create(std::size_t index) override {
+  void Create(std::size_t index) {
     MemberForecast& forecast = forecasts_[index];
     forecast.action = MemberForecast::kStop;
     const std::string_view name = entries_[index].Name;
@@ -90,7 +90,7 @@ class LookingFiles final : public MemberFiles {
     }
   }
 
-  void Copy(std::size_t index) override {
+  void Copy(std::size_t index) {
     MemberForecast& forecast = forecasts_[index];
     const TZRQEntry& entry = entries_[index];
     const std::uint64_t size = archive_.Size().value_or(0);
