@@ -1,13 +1,10 @@
 #include "archive/disk_writer.h"
 
+#include "archive/member_name.h"
 #include "support/in_out_error.h"
 
 namespace archive {
 namespace {
-
-bool IsSeparator(char c) {
-  return c == '\\' || c == '/';
-}
 
 Obstacle Failure(platform::Code code) {
   Obstacle obstacle;
@@ -34,15 +31,11 @@ Obstacle::Kind KindThere(platform::PathKind kind) {
 PathName SplitMemberPath(std::string_view name, std::vector<std::string_view>& parts) {
   parts.clear();
   bool folder = false;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    std::size_t end = start;
-    while (end < name.size() && !IsSeparator(name[end])) ++end;
-    const std::string_view part = name.substr(start, end - start);
+  EachPart(name, [&parts, &folder](std::string_view part) {
     folder = part.empty() || part == ".";
     if (!folder) parts.push_back(part);
-    start = end + 1;
-  }
+    return true;
+  });
   if (parts.empty()) return PathName::kNone;
   return folder ? PathName::kFolder : PathName::kFile;
 }

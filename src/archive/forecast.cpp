@@ -18,10 +18,6 @@ constexpr platform::Code kNoFolder = 3;
 constexpr platform::Code kInvalidName = 123;
 constexpr std::size_t kNone = SIZE_MAX;
 
-bool IsSeparator(char c) {
-  return c == '/' || c == '\\';
-}
-
 // The file a name reaches: an existing file by its identity, a new one by its folder and
 // its name there as the system compares names.
 struct FileAt {

@@ -6,6 +6,25 @@ namespace archive {
 
 enum class NameCheck { kWritable, kUnsafe, kTooLong };
 
+// Both '\' and '/' end a part of a member's name, on every system.
+inline bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+// Hands each part of the name between separators, empty ones too, to `part` in order,
+// until it returns false; false then.
+template <class Part>
+bool EachPart(std::string_view name, Part part) {
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = start;
+    while (end < name.size() && !IsSeparator(name[end])) ++end;
+    if (!part(name.substr(start, end - start))) return false;
+    if (end == name.size()) return true;
+    start = end + 1;
+  }
+}
+
 // Whether a member may be written under its name here: only inside the current folder,
 // and never through a name part that the platform would read as a device, a file's
 // stream, "." or "..".

@@ -67,23 +67,17 @@ std::string UnnameableReason(std::string_view name, const System& system) {
 }
 
 std::string_view FileKey(std::string_view name, const System& system, std::string& scratch) {
-  const auto separator = [](char c) { return c == '/' || c == '\\'; };
   // Most names are their own key: one part, and for loose names no lower case and no dot
   // or space at the end.
-  const auto changes = [&system, &separator](char c) {
-    return separator(c) || (system.loose_names && c >= 'a' && c <= 'z');
+  const auto changes = [&system](char c) {
+    return IsSeparator(c) || (system.loose_names && c >= 'a' && c <= 'z');
   };
   if (std::none_of(name.begin(), name.end(), changes) && name != "." &&
       !(system.loose_names && !name.empty() && (name.back() == '.' || name.back() == ' '))) {
     return name;
   }
   scratch.clear();
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    const auto end = static_cast<std::size_t>(
-        std::find_if(name.begin() + static_cast<std::ptrdiff_t>(start), name.end(), separator) -
-        name.begin());
-    std::string_view part = name.substr(start, end - start);
+  EachPart(name, [&system, &scratch](std::string_view part) {
     if (system.loose_names) {
       const std::size_t kept = part.find_last_not_of(". ");
       if (kept != std::string_view::npos) part = part.substr(0, kept + 1);
@@ -92,8 +86,8 @@ std::string_view FileKey(std::string_view name, const System& system, std::strin
       if (!scratch.empty()) scratch.push_back('/');
       for (const char c : part) scratch.push_back(system.loose_names ? Upper(c) : c);
     }
-    start = end + 1;
-  }
+    return true;
+  });
   return scratch;
 }
 

@@ -22,15 +22,9 @@ namespace {
 
 // A system with loose names drops the dots and spaces that end a part, "." aside.
 bool RenamedBy(std::string_view name, const System& system) {
-  if (!system.loose_names) return false;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    const std::size_t end = std::min(name.find_first_of("/\\", start), name.size());
-    const std::string_view part = name.substr(start, end - start);
-    if (part != "." && !part.empty() && (part.back() == '.' || part.back() == ' ')) return true;
-    start = end + 1;
-  }
-  return false;
+  return system.loose_names && !archive::EachPart(name, [](std::string_view part) {
+           return part == "." || part.empty() || (part.back() != '.' && part.back() != ' ');
+         });
 }
 
 }  // namespace
