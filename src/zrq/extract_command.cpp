@@ -103,7 +103,7 @@ int Extract(const Options& options) {
   OpenedArchive opened;
   if (!opened.Open(request.archive)) return kTrouble;
   if (opened.DirectoryCutAt()) {
-    Problem(request.archive, DirectoryCutText(opened));
+    Problem(opened.Path(), DirectoryCutText(opened));
     return kProblem;
   }
   archive::DiskWriter writer(opened.Archive(), request.existing);

@@ -51,6 +51,25 @@ TEST(ZrqStream, ReadsAsFromTheFileWhereverItIsCut) {
   }
 }
 
+// What extract leaves from a stream is what it leaves from the same bytes in a file.
+TEST(ZrqStream, ExtractLeavesWhatItLeavesFromTheFile) {
+  const std::string whole = Build({{"a", Bytes(70000, 2)}, {"sub\\b", "bee"}, {"a", "again"}});
+  for (const std::size_t length :
+       {whole.size(), std::size_t{9}, std::size_t{20}, whole.size() - 1}) {
+    SCOPED_TRACE(length);
+    WorkFolder folder;
+    folder.Put("a.zrq", whole.substr(0, length));
+    folder.MakeFolder("from-file");
+    folder.MakeFolder("from-pipe");
+    const std::string zrq = std::string(ZRQ_EXE) + " extract -C ";
+    const process::Result file = Shell(folder, zrq + "from-file a.zrq");
+    const process::Result piped = Shell(folder, "cat a.zrq | " + zrq + "from-pipe -");
+    EXPECT_EQ(piped.status, file.status);
+    EXPECT_EQ(std::regex_replace(piped.err, std::regex("standard input"), "a.zrq"), file.err);
+    EXPECT_EQ(folder.Tree("from-pipe"), folder.Tree("from-file"));
+  }
+}
+
 TEST(ZrqStream, CatCannotGoBack) {
   WorkFolder folder;
   folder.Put("a.zrq", Build(kMembers));
