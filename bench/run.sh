@@ -5,13 +5,13 @@
 # Usage: bench/run.sh [RUNS]        (RUNS: timed runs per tool, 5 by default)
 # BENCH_SETS="1x1GiB 200000x0" runs only those sets; BENCH_PARTS="read" only zrq's read
 # side (list, check, cat), "extract" only the extraction, "create" only zrq create and
-# extract beside their peers.
+# extract beside their peers, "pipes" only zrq and tar through pipes.
 # Not part of the test suite; needs about 8 GiB free in /dev/shm.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
 sets=${BENCH_SETS:-1x1GiB 2048x512KiB 100000x1KiB 200000x0}
-parts=${BENCH_PARTS:-extract read create}
+parts=${BENCH_PARTS:-extract read create pipes}
 export LC_ALL=C
 
 say() { echo "== $*" >&2; }
@@ -176,6 +176,35 @@ create_side() {  # set; the ratios are to cp, GNU tar -cf and unzrq
   done
 }
 
+# --- pipes: zrq on both ends of one, beside tar on both ends; extraction from a pipe beside
+# the same from the file; the archive written to standard output beside the same to a file.
+pipe_rows=()
+pipe_row() {  # set, name, what the ratio is to, its median
+  read -r median peak <"$root/result"
+  pipe_rows+=("$(awk -v s="$1" -v t="$2" -v r="$3" -v m="$median" -v b="$4" -v p="$peak" \
+    'BEGIN { printf "| %s | %s | %.3f | %.2f (to %s) | %.1f |", s, t, m, m / b, r, p / 1024 }')")
+}
+pipe_side() {  # set
+  local a="$root/arc" o="$root/out" base
+  [ "$1" = 100000x1KiB ] || return 0
+  say "$1: pipes"
+  measure_in "$root/src" "tar -cf - . | tar -xf - -C $o"
+  base=$(cut -d' ' -f1 "$root/result")
+  pipe_row "$1" "tar -cf - . \| tar -xf - -C D" "tar" "$base"
+  measure_in "$root/src" "$zrq create -r - . | $zrq extract -C $o -"
+  pipe_row "$1" "zrq create -r - . \| zrq extract -C D -" "tar" "$base"
+  measure_in "$o" "$zrq extract -C $o $a/set.zrq"
+  base=$(cut -d' ' -f1 "$root/result")
+  pipe_row "$1" "zrq extract -C D A" "zrq extract -C D A" "$base"
+  measure_in "$o" "cat $a/set.zrq | $zrq extract -C $o -"
+  pipe_row "$1" "cat A \| zrq extract -C D -" "zrq extract -C D A" "$base"
+  measure_in "$root/src" "$zrq create $o/set.zrq -T $root/names"
+  base=$(cut -d' ' -f1 "$root/result")
+  pipe_row "$1" "zrq create F" "zrq create F" "$base"
+  measure_in "$root/src" "$zrq create - -T $root/names >$o/set.zrq"
+  pipe_row "$1" "zrq create - > F" "zrq create F" "$base"
+}
+
 rows=()
 for set in $sets; do
   say "$set: making members"
@@ -189,6 +218,9 @@ for set in $sets; do
   fi
   if [[ " $parts " == *" create "* ]]; then
     create_side "$set"
+  fi
+  if [[ " $parts " == *" pipes "* ]]; then
+    pipe_side "$set"
   fi
   [[ " $parts " == *" extract "* ]] || { rm -rf "$root/src" "$root/arc" "$root/out"; continue; }
   set_tools=("${tools[@]}")
@@ -237,6 +269,16 @@ if [ ${#create_rows[@]} -ne 0 ]; then
   echo "| set | tool | median (s) | ratio | peak RSS (MiB) |"
   echo "|---|---|---:|---:|---:|"
   printf '%s\n' "${create_rows[@]}"
+  echo
+fi
+if [ ${#pipe_rows[@]} -ne 0 ]; then
+  echo "## Pipes"
+  echo
+  echo "Each line one shell pipeline, run in the set's folder (creation) or into an empty one."
+  echo
+  echo "| set | pipeline | median (s) | ratio | peak RSS (MiB) |"
+  echo "|---|---|---:|---:|---:|"
+  printf '%s\n' "${pipe_rows[@]}"
   echo
 fi
 echo "Tools: $(tar --version | head -1); $(bsdtar --version); $(unzip -v | head -1 | cut -d' ' -f1-2);"

@@ -19,6 +19,8 @@ constexpr Code kAccessDenied = 5;
 constexpr Code kSharingViolation = 32;
 constexpr Code kNotSupported = 50;
 constexpr Code kPathTooLong = 206;
+// A folder where a file is wanted.
+constexpr Code kIsAFolder = 336;
 
 // The longest path the file layer takes.
 constexpr std::size_t kMaxPath = 259;

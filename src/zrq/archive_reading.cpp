@@ -25,10 +25,11 @@ platform::Code OpenedArchive::OpenFile(const std::string& path) {
   const platform::Code code = archive_.Open(path);
   platform::PathKind kind = platform::PathKind::kMissing;
   if (code != platform::kAccessDenied ||
-      platform::StatusOf(path, true, kind) != platform::kSuccess ||
-      kind != platform::PathKind::kOther) {
+      platform::StatusOf(path, true, kind) != platform::kSuccess) {
     return code;
   }
+  if (kind == platform::PathKind::kFolder) return platform::kIsAFolder;
+  if (kind != platform::PathKind::kOther) return code;
   platform::File stream;
   const platform::Code opened = platform::OpenStream(path, stream);
   if (opened == platform::kSuccess) archive_.Adopt(stream, true);

@@ -31,6 +31,7 @@ constexpr CodeText kTexts[] = {
     {206, "name too long"},
     {223, "file too large"},
     {267, "not a folder"},
+    {336, "a folder, not a file"},
     {1117, "input/output error"},
     {1921, "too many levels of symbolic links"},
 };

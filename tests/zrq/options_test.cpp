@@ -168,6 +168,9 @@ TEST(ZrqStatus, FollowsTheTableOfTheManualPage) {
       {{"check", "a.zrq", "nowhere"}, 2, "zrq: nowhere: no such folder"},
       {{"check", "a.zrq", "m"}, 2, "zrq: m: not a folder"},
       {{"create", "d", "m"}, 2, "zrq: d: a folder, not an archive"},
+      // Called what it is, not "permission denied".
+      {{"list", "d"}, 2, "zrq: d: a folder, not a file"},
+      {{"create", "-T", "d", "x.zrq"}, 1, "zrq: d: a folder, not a file"},
   };
   for (const auto& row : rows) {
     WorkFolder folder;

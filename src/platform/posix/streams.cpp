@@ -15,7 +15,7 @@ Code OpenStream(const std::string& path, File& file) {
   if (fstat(descriptor, &status) != 0) {
     code = posix::LastError();
   } else if (S_ISDIR(status.st_mode)) {
-    code = kAccessDenied;
+    code = kIsAFolder;
   }
   if (code != kSuccess) {
     close(descriptor);

@@ -6,11 +6,15 @@
 
 namespace platform {
 
-// A folder is not opened without backup semantics: access is denied.
 Code OpenStream(const std::string& path, File& file) {
-  const HANDLE handle =
-      CreateFileW(win32::WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const std::wstring wide = win32::WidePath(path);
+  // A folder is not opened without backup semantics: access would be denied.
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return kIsAFolder;
+  }
+  const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return GetLastError();
   file = win32::FromHandle(handle);
   return kSuccess;
