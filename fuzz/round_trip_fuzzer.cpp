@@ -105,9 +105,13 @@ bool Take(archive::ArchiveWriter& writer, const std::string& name) {
 void Write(archive::ArchiveWriter& writer, const std::vector<const Member*>& members) {
   platform::File out;
   support::Check(platform::CreateMember(archive_path, platform::File(), out));
-  writer.Begin(out);
+  // Every size is told before the header goes out.
   for (const Member* member : members) {
     if (!writer.Takes(member->bytes.size())) Broken("the writer refused a small member");
+    writer.AddSize(member->bytes.size());
+  }
+  writer.Begin(out);
+  for (const Member* member : members) {
     for (std::size_t done = 0; done < member->bytes.size();) {
       const std::span<char> room = writer.Room();
       const std::size_t length = std::min(room.size(), member->bytes.size() - done);
@@ -115,7 +119,6 @@ void Write(archive::ArchiveWriter& writer, const std::vector<const Member*>& mem
       writer.Put(length);
       done += length;
     }
-    writer.EndMember();
   }
   writer.Finish();
   support::Check(platform::Close(out));

@@ -66,7 +66,7 @@ TEST(ZrqUnixUser, ReadsAListFromAnyFileThatCanBeRead) {
   }
   run = folder.Zrq({"create", "-T", ".", "x.zrq"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "zrq: .: permission denied\n");
+  EXPECT_EQ(run.err, "zrq: .: a folder, not a file\n");
 }
 
 TEST(ZrqUnixUser, ReadsAListFromAProcessSubstitution) {
