@@ -247,13 +247,7 @@ bool IsFolder(const std::string& folder) {
     UsageProblem("check", "the folder operand is empty");
     return false;
   }
-  platform::PathKind kind = platform::PathKind::kMissing;
-  const platform::Code code = platform::StatusOf(folder, true, kind);
-  if (code == platform::kSuccess && kind == platform::PathKind::kFolder) return true;
-  Problem(folder, code != platform::kSuccess             ? FailureText(code)
-                  : kind == platform::PathKind::kMissing ? "no such folder"
-                                                         : "not a folder");
-  return false;
+  return IsFolderOperand(folder);
 }
 
 }  // namespace

@@ -41,18 +41,6 @@ bool Parse(const Options& options, Request& request) {
   return true;
 }
 
-// Whether the folder is there to unpack into; false after telling why not.
-bool IsFolder(const std::string& folder) {
-  if (folder.empty()) return true;
-  platform::PathKind kind = platform::PathKind::kMissing;
-  const platform::Code code = platform::StatusOf(folder, true, kind);
-  if (code == platform::kSuccess && kind == platform::PathKind::kFolder) return true;
-  Problem(folder, code != platform::kSuccess             ? FailureText(code)
-                  : kind == platform::PathKind::kMissing ? "no such folder"
-                                                         : "not a folder");
-  return false;
-}
-
 // Tells why the member was not written, if it was not.
 void Tell(const archive::TZRQEntry& entry, archive::DiskWriter::Outcome outcome,
           const archive::Obstacle& why) {
@@ -99,7 +87,8 @@ int WriteMembers(const Request& request, const OpenedArchive& opened, archive::D
 int Extract(const Options& options) {
   Request request;
   if (!Parse(options, request)) return kTrouble;
-  if (!IsFolder(request.folder)) return kTrouble;
+  // The current folder, unless one is named.
+  if (!request.folder.empty() && !IsFolderOperand(request.folder)) return kTrouble;
   OpenedArchive opened;
   if (!opened.Open(request.archive)) return kTrouble;
   if (opened.DirectoryCutAt()) {

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "platform/platform.h"
 #include "zrq/console.h"
+#include "zrq/failure_text.h"
 #include "zrq/shown_name.h"
 
 namespace zrq {
@@ -135,6 +137,16 @@ bool ParseOptions(const char* command, const Grammar& grammar, const Args& args,
 
 void UsageProblem(std::string_view command, std::string_view problem) {
   Problem(command, std::string(problem) + " (try 'zrq " + std::string(command) + " --help')");
+}
+
+bool IsFolderOperand(const std::string& folder) {
+  platform::PathKind kind = platform::PathKind::kMissing;
+  const platform::Code code = platform::StatusOf(folder, true, kind);
+  if (code == platform::kSuccess && kind == platform::PathKind::kFolder) return true;
+  Problem(folder, code != platform::kSuccess             ? FailureText(code)
+                  : kind == platform::PathKind::kMissing ? "no such folder"
+                                                         : "not a folder");
+  return false;
 }
 
 }  // namespace zrq

@@ -50,4 +50,7 @@ bool ParseOptions(const char* command, const Grammar& grammar, const Args& args,
 // Tells a problem with the command line, pointing at the command's help.
 void UsageProblem(std::string_view command, std::string_view problem);
 
+// Whether a folder operand names a folder there; false after telling why not.
+bool IsFolderOperand(const std::string& folder);
+
 }  // namespace zrq
