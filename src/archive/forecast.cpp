@@ -65,7 +65,8 @@ class LookingFiles {
     forecasts_[index].skip = why;
   }
 
-  void Begin(std::size_t index) { current_ = index; }
+  // Nothing is printed, and the archive is not read.
+  void Begin(std::size_t) {}
 
   void Create(std::size_t index) {
     MemberForecast& forecast = forecasts_[index];
@@ -99,7 +100,6 @@ class LookingFiles {
     forecast.action = MemberForecast::kWrite;
   }
 
-  std::size_t Current() const { return current_; }
 
  private:
   // The part as the system compares names; a view into `part` where that is the same.
@@ -179,7 +179,6 @@ class LookingFiles {
   // The keys that differ from the names they come from.
   std::deque<std::string> kept_;
   std::string scratch_;
-  std::size_t current_ = 0;
 };
 
 }  // namespace
