@@ -12,6 +12,14 @@ namespace {
 
 const std::vector<Member> kMembers = {{"a", Bytes(70000, 1)}, {"b", "bee"}, {"c", "sea"}};
 
+// The pipes are laid by a shell, which starts zrq itself: not under the emulator that a
+// program built for another CPU needs.
+#ifdef UNZRQ_EMULATED
+#define SKIP_WHEN_EMULATED() GTEST_SKIP() << "the shell starts zrq without the emulator"
+#else
+#define SKIP_WHEN_EMULATED()
+#endif
+
 process::Result Shell(const WorkFolder& folder, const std::string& line) {
   process::Options options;
   options.cwd = folder.Path("");
@@ -19,6 +27,7 @@ process::Result Shell(const WorkFolder& folder, const std::string& line) {
 }
 
 TEST(ZrqStream, ReadsAsFromTheFileWhereverItIsCut) {
+  SKIP_WHEN_EMULATED();
   const std::string whole = Build(kMembers);
   const std::size_t lengths[] = {whole.size(), 5, 12, 30, 26 + 40000, whole.size() - 1};
   const std::vector<std::string> commands[] = {
@@ -53,6 +62,7 @@ TEST(ZrqStream, ReadsAsFromTheFileWhereverItIsCut) {
 
 // What extract leaves from a stream is what it leaves from the same bytes in a file.
 TEST(ZrqStream, ExtractLeavesWhatItLeavesFromTheFile) {
+  SKIP_WHEN_EMULATED();
   const std::string whole = Build({{"a", Bytes(70000, 2)}, {"sub\\b", "bee"}, {"a", "again"}});
   for (const std::size_t length :
        {whole.size(), std::size_t{9}, std::size_t{20}, whole.size() - 1}) {
@@ -71,6 +81,7 @@ TEST(ZrqStream, ExtractLeavesWhatItLeavesFromTheFile) {
 }
 
 TEST(ZrqStream, CatCannotGoBack) {
+  SKIP_WHEN_EMULATED();
   WorkFolder folder;
   folder.Put("a.zrq", Build(kMembers));
   const process::Result run = Shell(folder, "cat a.zrq | " + std::string(ZRQ_EXE) + " cat - c b");
