@@ -11,10 +11,6 @@
 namespace archive {
 namespace {
 
-// Large enough that writes cost few calls, small enough to stay in the processor's cache.
-// Copied inside the system, members would land at offsets that are not at a page's start,
-// which costs it half as much again as these writes of whole pages.
-constexpr std::size_t kBufferSize = 1 << 20;
 constexpr std::uint64_t kLargest32 = UINT32_MAX;
 
 }  // namespace

@@ -17,6 +17,12 @@ namespace archive {
 
 class ArchiveWriter {
  public:
+  // The data goes out in pieces of this size: large enough that writes cost few calls,
+  // small enough to stay in the processor's cache. Copied inside the system, members would
+  // land at offsets that are not at a page's start, which costs it half as much again as
+  // these writes of whole pages.
+  static constexpr std::size_t kBufferSize = 1 << 20;
+
   ArchiveWriter();
   ArchiveWriter(const ArchiveWriter&) = delete;
   ArchiveWriter& operator=(const ArchiveWriter&) = delete;

@@ -163,9 +163,14 @@ Code IdentifyPath(const std::string& path, FileIdentity& identity);
 // Opens a plain file to be read once, read-only (kAccessDenied for anything else), and
 // tells what Identify and Size would.
 Code OpenInput(const std::string& path, File& file, FileIdentity& identity, std::uint64_t& size);
+// What OpenInput would tell and fail with, where the system can say it without opening.
+Code LookAtInput(const std::string& path, FileIdentity& identity, std::uint64_t& size);
 
-// The names in a folder, "." and ".." left out, in no particular order.
-Code ListFolder(const std::string& path, std::vector<std::string>& names);
+// The names in a folder, "." and ".." left out, in no particular order; with `plain`,
+// whether the listing itself tells that each is a plain file, no link, so that nothing more
+// need be asked of it.
+Code ListFolder(const std::string& path, std::vector<std::string>& names,
+                std::vector<bool>* plain = nullptr);
 // Makes one folder; kAlreadyExists when something of that name is there.
 Code MakeFolder(const std::string& path);
 
@@ -194,6 +199,9 @@ Code OpenStream(const std::string& path, File& file);
 
 File StandardInput();
 
+// Where `file` is a pipe, lets it hold `bytes` where the system allows, so that a writer
+// of that many at a time does not wait for its reader after every few; nothing otherwise.
+void WidenPipe(File file, std::size_t bytes);
 // Whether the open file can be read from any position: a plain file.
 bool IsSeekable(File file);
 bool StandardErrorIsTerminal();

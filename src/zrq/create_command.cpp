@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,25 +103,32 @@ int OutputTrouble(const Request& request) {
 
 // Looks at every file before any byte goes out, for the sizes the directory tells; false
 // after telling every file refused.
-bool LookAtInputs(const std::vector<std::string>& names, const MemberCopier& copier,
-                  archive::ArchiveWriter& writer) {
+bool LookAtInputs(const std::vector<std::string>& names, const std::vector<bool>& in_a_folder,
+                  const MemberCopier& copier, archive::ArchiveWriter& writer) {
   std::vector<std::uint64_t> sizes;
   bool all_taken = true;
-  for (const std::string& name : names) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
     std::uint64_t size = 0;
-    if (!copier.Look(name, size)) {
-      all_taken = false;
-    } else if (!writer.AddName(name)) {
-      all_taken = Refused(name, "the directory would pass 4 GiB");
-    } else {
-      sizes.push_back(size);
+    switch (copier.Look(names[i], in_a_folder[i], size)) {
+      case MemberCopier::kRefused:
+        all_taken = false;
+        break;
+      case MemberCopier::kPassedOver:
+        break;
+      case MemberCopier::kMember:
+        if (!writer.AddName(names[i])) {
+          all_taken = Refused(names[i], "the directory would pass 4 GiB");
+        } else {
+          sizes.push_back(size);
+        }
+        break;
     }
   }
   if (!all_taken) return false;
   // Once one member starts past 4 GiB, so do all after it.
   for (std::size_t i = 0; i < sizes.size(); ++i) {
     if (!writer.Takes(sizes[i])) {
-      return Refused(names[i],
+      return Refused(std::string(writer.Name(i)),
                      "the archive would pass 4 GiB before this member, past its 32-bit offsets");
     }
     writer.AddSize(sizes[i]);
@@ -144,8 +152,11 @@ bool WriteArchive(const Request& request, const MemberCopier& copier,
 // What went out cannot be taken back: a failure half-way leaves a part of an archive.
 int WriteToStandardOutput(const Request& request, const MemberCopier& copier,
                           archive::ArchiveWriter& writer) {
+  const platform::File out = platform::StandardOutput();
+  // So that this side and a reader beyond the pipe take turns less often.
+  platform::WidenPipe(out, archive::ArchiveWriter::kBufferSize);
   try {
-    if (WriteArchive(request, copier, writer, platform::StandardOutput())) return kSuccess;
+    if (WriteArchive(request, copier, writer, out)) return kSuccess;
   } catch (const support::EInOutError& error) {
     Problem("standard output", FailureText(error.Code()));
     return kTrouble;
@@ -174,16 +185,18 @@ int Create(const Options& options) {
   if (!Parse(options, request)) return kTrouble;
   if (const int trouble = OutputTrouble(request)) return trouble;
   // The archive being replaced, which a folder being packed may hold.
+  std::optional<platform::FileIdentity> passed_over;
   platform::FileIdentity archive;
   if (!ToStandardOutput(request) &&
       platform::IdentifyPath(request.archive, archive) == platform::kSuccess) {
-    request.inputs.archive = archive;
+    passed_over = archive;
   }
   std::vector<std::string> names;
-  const bool all_named = GatherNames(request.inputs, names);
-  const MemberCopier copier(NotMembers(request));
+  std::vector<bool> in_a_folder;
+  const bool all_named = GatherNames(request.inputs, names, in_a_folder);
+  const MemberCopier copier(NotMembers(request), passed_over);
   archive::ArchiveWriter writer;
-  if (!LookAtInputs(names, copier, writer) || !all_named) return kProblem;
+  if (!LookAtInputs(names, in_a_folder, copier, writer) || !all_named) return kProblem;
   return ToStandardOutput(request) ? WriteToStandardOutput(request, copier, writer)
                                    : WriteToFile(request, copier, writer);
 }

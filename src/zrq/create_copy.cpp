@@ -25,20 +25,33 @@ std::string OpenRefusal(const std::string& name, platform::Code code) {
 
 }  // namespace
 
-MemberCopier::MemberCopier(std::vector<platform::FileIdentity> not_members)
-    : not_members_(std::move(not_members)) {}
+MemberCopier::MemberCopier(std::vector<platform::FileIdentity> not_members,
+                           std::optional<platform::FileIdentity> passed_over)
+    : not_members_(std::move(not_members)), passed_over_(passed_over) {}
 
-bool MemberCopier::Look(const std::string& name, std::uint64_t& size) const {
-  platform::File in;
+MemberCopier::Looked MemberCopier::Look(const std::string& name, bool in_a_folder,
+                                        std::uint64_t& size) const {
   platform::FileIdentity identity;
-  const platform::Code code = platform::OpenInput(name, in, identity, size);
-  if (code != platform::kSuccess) return Refused(name, OpenRefusal(name, code));
-  platform::Close(in);
-  if (std::find(not_members_.begin(), not_members_.end(), identity) != not_members_.end()) {
-    return Refused(name, "the archive itself cannot be a member");
+  const platform::Code code = platform::LookAtInput(name, identity, size);
+  if (code != platform::kSuccess) {
+    Refused(name, OpenRefusal(name, code));
+    return kRefused;
   }
-  if (size > UINT32_MAX) return Refused(name, "4 GiB or more, more than a member can hold");
-  return true;
+  // As tar does: the archive met in a folder being packed is left out, named outright
+  // it is refused.
+  if (in_a_folder && passed_over_ == identity) {
+    Problem(name, "the archive itself, passed over");
+    return kPassedOver;
+  }
+  if (std::find(not_members_.begin(), not_members_.end(), identity) != not_members_.end()) {
+    Refused(name, "the archive itself cannot be a member");
+    return kRefused;
+  }
+  if (size > UINT32_MAX) {
+    Refused(name, "4 GiB or more, more than a member can hold");
+    return kRefused;
+  }
+  return kMember;
 }
 
 bool MemberCopier::Copy(std::size_t index, archive::ArchiveWriter& writer,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,17 +15,22 @@ namespace zrq {
 
 class MemberCopier {
  public:
-  // Files that are never members: the archive being replaced, or standard output.
-  explicit MemberCopier(std::vector<platform::FileIdentity> not_members);
+  // Files that are never members: the archive being replaced, or standard output; and
+  // the archive being replaced, which is passed over where a folder holds it.
+  MemberCopier(std::vector<platform::FileIdentity> not_members,
+               std::optional<platform::FileIdentity> passed_over);
 
-  // Whether the file `name` names can be a member, and its size; false after telling why.
-  bool Look(const std::string& name, std::uint64_t& size) const;
+  enum Looked { kMember, kPassedOver, kRefused };
+  // Whether the file `name` names, found in a folder under -r or not, can be a member,
+  // and its size; kRefused after telling why, kPassedOver after a note.
+  Looked Look(const std::string& name, bool in_a_folder, std::uint64_t& size) const;
   // Appends the data of member `index` to `writer`, which must be the size told; false
   // after telling the problem. Failures of the archive itself are raised.
   bool Copy(std::size_t index, archive::ArchiveWriter& writer, Progress& progress) const;
 
  private:
   std::vector<platform::FileIdentity> not_members_;
+  std::optional<platform::FileIdentity> passed_over_;
 };
 
 }  // namespace zrq

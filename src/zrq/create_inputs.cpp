@@ -1,6 +1,7 @@
 #include "zrq/create_inputs.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "platform/platform.h"
 #include "zrq/console.h"
@@ -48,15 +49,16 @@ bool ReadList(const std::string& path, std::string& text) {
 
 class Gatherer {
  public:
-  Gatherer(const Inputs& inputs, std::vector<std::string>& names)
-      : inputs_(inputs), names_(names) {}
+  Gatherer(const Inputs& inputs, std::vector<std::string>& names, std::vector<bool>& in_a_folder)
+      : inputs_(inputs), names_(names), in_a_folder_(in_a_folder) {}
 
   bool AllTaken() const { return all_taken_; }
 
   // A folder under -r is no member, so its name is never one.
-  void Take(const std::string& name) {
+  // `plain`: the folder's listing tells that it is a plain file.
+  void Take(const std::string& name, bool in_a_folder = false, bool plain = false) {
     platform::Code code = platform::kSuccess;
-    if (inputs_.recurse) {
+    if (inputs_.recurse && !plain) {
       platform::PathKind kind = platform::PathKind::kMissing;
       code = platform::StatusOf(name, true, kind);
       if (code == platform::kSuccess && kind == platform::PathKind::kFolder) {
@@ -66,7 +68,11 @@ class Gatherer {
     std::string refusal = NameRefusal(name);
     if (refusal.empty() && code != platform::kSuccess) refusal = FailureText(code);
     // Whether it can be read, and is a file at all, tells its opening.
-    if (refusal.empty()) return names_.push_back(name);
+    if (refusal.empty()) {
+      names_.push_back(name);
+      in_a_folder_.push_back(in_a_folder);
+      return;
+    }
     Refuse(name, refusal);
   }
 
@@ -108,39 +114,33 @@ class Gatherer {
       return Refuse(folder, "a link back to a folder that holds it");
     }
     std::vector<std::string> names;
-    if (code == platform::kSuccess) code = platform::ListFolder(folder, names);
+    std::vector<bool> plain;
+    if (code == platform::kSuccess) code = platform::ListFolder(folder, names, &plain);
     if (code != platform::kSuccess) return Refuse(folder, FailureText(code));
-    std::sort(names.begin(), names.end());
+    std::vector<std::size_t> order(names.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(),
+              [&names](std::size_t a, std::size_t b) { return names[a] < names[b]; });
     std::string prefix = folder;
     while (prefix.size() > 1 && (prefix.back() == '/' || prefix.back() == '\\')) prefix.pop_back();
     prefix.push_back('/');
     on_the_way_.push_back(identity);
-    for (const std::string& name : names) {
-      if (IsTheArchive(prefix + name)) {
-        Problem(prefix + name, "the archive itself, passed over");
-      } else {
-        Take(prefix + name);
-      }
-    }
+    for (const std::size_t i : order) Take(prefix + names[i], true, plain[i]);
     on_the_way_.pop_back();
-  }
-
-  bool IsTheArchive(const std::string& path) const {
-    platform::FileIdentity identity;
-    return inputs_.archive && platform::IdentifyPath(path, identity) == platform::kSuccess &&
-           identity == *inputs_.archive;
   }
 
   const Inputs& inputs_;
   std::vector<std::string>& names_;
+  std::vector<bool>& in_a_folder_;
   std::vector<platform::FileIdentity> on_the_way_;  // the folders being taken
   bool all_taken_ = true;
 };
 
 }  // namespace
 
-bool GatherNames(const Inputs& inputs, std::vector<std::string>& names) {
-  Gatherer gatherer(inputs, names);
+bool GatherNames(const Inputs& inputs, std::vector<std::string>& names,
+                 std::vector<bool>& in_a_folder) {
+  Gatherer gatherer(inputs, names, in_a_folder);
   for (const Source& source : inputs.sources) {
     if (source.kind == Source::kList) {
       gatherer.TakeList(source.text);
@@ -153,7 +153,10 @@ bool GatherNames(const Inputs& inputs, std::vector<std::string>& names) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (clashes[i].empty()) {
-      if (kept != i) names[kept] = std::move(names[i]);
+      if (kept != i) {
+        names[kept] = std::move(names[i]);
+        in_a_folder[kept] = in_a_folder[i];
+      }
       ++kept;
     } else {
       Problem(names[i], clashes[i]);
@@ -161,6 +164,7 @@ bool GatherNames(const Inputs& inputs, std::vector<std::string>& names) {
     }
   }
   names.resize(kept);
+  in_a_folder.resize(kept);
   return all_taken;
 }
 

@@ -2,7 +2,6 @@
 // what the folders among them hold, each under the name it is reached by.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,13 +19,12 @@ struct Inputs {
   std::vector<Source> sources;
   bool recurse = false;         // -r: a folder stands for what it holds
   bool null_separated = false;  // --null: lists end names with a 0 byte, not a line end
-  // The archive being replaced, passed over where a folder holds it.
-  std::optional<platform::FileIdentity> archive;
 };
 
-// Adds every member's name, in order, to `names`; false after telling every name refused
-// and every list or folder that could not be read. Only lists and folders are read here,
-// never a member's data.
-bool GatherNames(const Inputs& inputs, std::vector<std::string>& names);
+// Adds every member's name, in order, to `names`, and to `in_a_folder` whether -r found it
+// in a folder; false after telling every name refused and every list or folder that could
+// not be read. Only lists and folders are read here, never a member's data.
+bool GatherNames(const Inputs& inputs, std::vector<std::string>& names,
+                 std::vector<bool>& in_a_folder);
 
 }  // namespace zrq

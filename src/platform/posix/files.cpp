@@ -153,6 +153,13 @@ Code CopyInside(File from, std::uint64_t offset, File to, std::size_t count, std
 
 namespace platform {
 
+void WidenPipe(File file, std::size_t bytes) {
+  struct stat status;
+  if (fstat(Descriptor(file), &status) != 0 || !S_ISFIFO(status.st_mode)) return;
+  // Refused beyond the system's limit for unprivileged pipes: the pipe stays as it was.
+  fcntl(Descriptor(file), F_SETPIPE_SZ, static_cast<int>(bytes));
+}
+
 bool IsSeekable(File file) {
   struct stat status;
   return fstat(Descriptor(file), &status) == 0 && S_ISREG(status.st_mode);

@@ -70,13 +70,26 @@ Code OpenInput(const std::string& path, File& file, FileIdentity& identity, std:
   return kSuccess;
 }
 
-Code ListFolder(const std::string& path, std::vector<std::string>& names) {
+Code LookAtInput(const std::string& path, FileIdentity& identity, std::uint64_t& size) {
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) return LastError();
+  if (!S_ISREG(status.st_mode)) return kAccessDenied;
+  if (access(path.c_str(), R_OK) != 0) return LastError();
+  identity.volume = static_cast<std::uint64_t>(status.st_dev);
+  identity.index = static_cast<std::uint64_t>(status.st_ino);
+  size = static_cast<std::uint64_t>(status.st_size);
+  return kSuccess;
+}
+
+Code ListFolder(const std::string& path, std::vector<std::string>& names,
+                std::vector<bool>* plain) {
   DIR* folder = opendir(path.c_str());
   if (folder == nullptr) return LastError();
   errno = 0;
   while (const dirent* entry = readdir(folder)) {
     if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
       names.emplace_back(entry->d_name);
+      if (plain != nullptr) plain->push_back(entry->d_type == DT_REG);
     }
   }
   const Code code = LastError();

@@ -85,6 +85,9 @@ Code Close(File file) {
 
 namespace platform {
 
+// A pipe's size is set by whoever makes it.
+void WidenPipe(File, std::size_t) {}
+
 bool IsSeekable(File file) {
   return GetFileType(Handle(file)) == FILE_TYPE_DISK;
 }

@@ -106,7 +106,16 @@ Code OpenInput(const std::string& path, File& file, FileIdentity& identity, std:
   return kSuccess;
 }
 
-Code ListFolder(const std::string& path, std::vector<std::string>& names) {
+// The file's identity is had only from a handle.
+Code LookAtInput(const std::string& path, FileIdentity& identity, std::uint64_t& size) {
+  File file;
+  const Code code = OpenInput(path, file, identity, size);
+  if (code == kSuccess) CloseHandle(win32::Handle(file));
+  return code;
+}
+
+Code ListFolder(const std::string& path, std::vector<std::string>& names,
+                std::vector<bool>* plain) {
   std::string pattern = path;
   if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/') pattern.push_back('\\');
   pattern.push_back('*');
@@ -115,7 +124,10 @@ Code ListFolder(const std::string& path, std::vector<std::string>& names) {
   if (search == INVALID_HANDLE_VALUE) return GetLastError();
   do {
     const std::wstring_view name = data.cFileName;
-    if (name != L"." && name != L"..") names.push_back(win32::AnsiName(data.cFileName));
+    if (name == L"." || name == L"..") continue;
+    names.push_back(win32::AnsiName(data.cFileName));
+    constexpr DWORD kNotPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    if (plain != nullptr) plain->push_back((data.dwFileAttributes & kNotPlain) == 0);
   } while (FindNextFileW(search, &data));
   const DWORD error = GetLastError();
   FindClose(search);
