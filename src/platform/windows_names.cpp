@@ -5,7 +5,10 @@ namespace {
 
 // Windows drops trailing dots and spaces, so such a part means "." or "..".
 bool OnlyDotsAndSpaces(std::string_view part) {
-  return !part.empty() && part != "." && part.find_first_not_of(". ") == std::string_view::npos;
+  for (const char c : part) {
+    if (c != '.' && c != ' ') return false;
+  }
+  return !part.empty() && part != ".";
 }
 
 char Upper(char c) {
@@ -37,6 +40,8 @@ bool WindowsTakesPart(std::string_view part, bool (*names_device)(std::string_vi
 
 bool NamesDeviceInSomeCodePage(std::string_view part) {
   const std::string_view base = DeviceBase(part);
+  // No device's name is longer than CONOUT$.
+  if (base.size() > 7) return false;
   for (const char* device : kDeviceNames) {
     if (SameLetters(base, device)) return true;
   }
