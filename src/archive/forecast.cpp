@@ -31,8 +31,7 @@ struct FileAt {
 struct FilesAt {
   std::vector<FileAt> at;
   std::uint64_t Hash(std::size_t i) const {
-    return std::hash<std::string_view>()(at[i].part) ^
-           (at[i].identity.index * 0x9E3779B97F4A7C15u + at[i].identity.volume);
+    return std::hash<std::string_view>()(at[i].part) ^ at[i].identity.Hash();
   }
   bool Same(std::size_t i, std::size_t j) const { return at[i] == at[j]; }
   bool Before(std::size_t i, std::size_t j) const {
@@ -99,7 +98,6 @@ class LookingFiles {
     }
     forecast.action = MemberForecast::kWrite;
   }
-
 
  private:
   // The part as the system compares names; a view into `part` where that is the same.

@@ -50,6 +50,7 @@ std::string_view FileKey(std::string_view name, const System& system, std::strin
 class FileKeys {
  public:
   FileKeys(const EntryList& entries, const System& system);
+  std::size_t Count() const { return keys_.size(); }
   std::string_view operator[](std::size_t index) const { return keys_[index]; }
 
   std::uint64_t Hash(std::size_t i) const { return std::hash<std::string_view>()(keys_[i]); }

@@ -47,6 +47,8 @@ struct FileIdentity {
   std::uint64_t volume = 0;
   std::uint64_t index = 0;
   bool operator==(const FileIdentity&) const = default;
+  // For tables of files.
+  std::uint64_t Hash() const { return index * 0x9E3779B97F4A7C15u + volume; }
 };
 
 // What CreateMember would meet under a member's name, found without creating or changing

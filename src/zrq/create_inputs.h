@@ -5,9 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "archive/writer.h"
-#include "platform/platform.h"
-
 namespace zrq {
 
 struct Source {

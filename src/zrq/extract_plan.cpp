@@ -22,13 +22,11 @@ using archive::UnnameableReason;
 using Told = std::vector<std::pair<std::size_t, std::string>>;
 
 struct IdentityHash {
-  std::size_t operator()(const platform::FileIdentity& identity) const {
-    return std::hash<std::uint64_t>()(identity.index * 31 + identity.volume);
-  }
+  std::size_t operator()(const platform::FileIdentity& identity) const { return identity.Hash(); }
 };
 
 // Why the name alone keeps the member from being written; empty when it does not.
-std::string NameRefusal(std::string_view name, std::vector<std::string_view>& parts) {
+std::string WhyNotWritten(std::string_view name, std::vector<std::string_view>& parts) {
   std::string reason = SkipReason(name, ThisSystem());
   // Such a name could only reach a file of another name.
   if (reason.empty()) reason = UnnameableReason(name, ThisSystem());
@@ -48,8 +46,8 @@ std::string NameRefusal(std::string_view name, std::vector<std::string_view>& pa
 
 // The members asked for, by the names their files go by, or all. False after telling a
 // name that no member has.
-bool Select(const archive::EntryList& entries, const std::vector<std::string>& wanted, Plan& plan) {
-  plan.steps.assign(entries.Count(), wanted.empty() ? Plan::kWrite : Plan::kLeave);
+bool Select(const archive::FileKeys& keys, const std::vector<std::string>& wanted, Plan& plan) {
+  plan.steps.assign(keys.Count(), wanted.empty() ? Plan::kWrite : Plan::kLeave);
   // The names asked for, by key; a name asked twice is one.
   std::unordered_map<std::string, std::size_t> asked;
   std::string scratch;
@@ -58,8 +56,8 @@ bool Select(const archive::EntryList& entries, const std::vector<std::string>& w
   };
   for (std::size_t i = 0; i < wanted.size(); ++i) asked.try_emplace(key(wanted[i]), i);
   std::vector<bool> found(wanted.size(), false);
-  for (std::size_t i = 0; i < entries.Count() && !wanted.empty(); ++i) {
-    const auto name = asked.find(key(entries[i].Name));
+  for (std::size_t i = 0; i < keys.Count() && !wanted.empty(); ++i) {
+    const auto name = asked.find(std::string(keys[i]));
     if (name == asked.end()) continue;
     plan.steps[i] = Plan::kWrite;
     found[name->second] = true;
@@ -74,13 +72,13 @@ bool Select(const archive::EntryList& entries, const std::vector<std::string>& w
 }
 
 // Refuses the names that no file takes, and of those that reach one file keeps the last.
-void KeepTheLastOfEachName(const archive::EntryList& entries, Plan& plan, Told& told) {
-  const archive::FileKeys keys(entries, ThisSystem());
+void KeepTheLastOfEachName(const archive::EntryList& entries, const archive::FileKeys& keys,
+                           Plan& plan, Told& told) {
   archive::LastByKey<archive::FileKeys> last(keys, entries.Count());
   std::vector<std::string_view> parts;
   for (std::size_t i = 0; i < entries.Count(); ++i) {
     if (plan.steps[i] != Plan::kWrite) continue;
-    std::string why = NameRefusal(entries[i].Name, parts);
+    std::string why = WhyNotWritten(entries[i].Name, parts);
     if (!why.empty()) {
       plan.steps[i] = Plan::kRefused;
       told.emplace_back(i, std::move(why));
@@ -129,12 +127,13 @@ void LookAtTargets(const archive::EntryList& entries, archive::DiskWriter& write
 Plan MakePlan(const archive::EntryList& entries, archive::DiskWriter& writer,
               const std::vector<std::string>& wanted, Existing existing) {
   Plan plan;
-  if (!Select(entries, wanted, plan)) {
+  const archive::FileKeys keys(entries, ThisSystem());
+  if (!Select(keys, wanted, plan)) {
     plan.stop = true;
     return plan;
   }
   Told told;
-  KeepTheLastOfEachName(entries, plan, told);
+  KeepTheLastOfEachName(entries, keys, plan, told);
   if (!writer.IsEmpty()) LookAtTargets(entries, writer, existing, plan, told);
   std::stable_sort(told.begin(), told.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });

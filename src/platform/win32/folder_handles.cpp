@@ -90,23 +90,16 @@ void CloseFolder(Folder& folder) {
 
 Code StatusIn(const Folder& folder, const std::string& name, PathKind& kind,
               FileIdentity& identity) {
-  const std::wstring path = WidePath(Joined(folder, name));
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    const DWORD error = GetLastError();
-    if (!IsMissing(error)) return error;
-    kind = PathKind::kMissing;
-    return kSuccess;
-  }
-  kind = KindOf(attributes);
-  if (kind != PathKind::kFile) return kSuccess;
+  const std::string path = Joined(folder, name);
+  const Code code = StatusOf(path, false, kind);
+  if (code != kSuccess || kind != PathKind::kFile) return code;
   const HANDLE handle = CreateFileW(
-      path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      WidePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return GetLastError();
-  const Code code = Identify(win32::FromHandle(handle), identity);
+  const Code identified = Identify(win32::FromHandle(handle), identity);
   CloseHandle(handle);
-  return code;
+  return identified;
 }
 
 Code CreateIn(const Folder& folder, const std::string& name, File& file) {
