@@ -5,13 +5,14 @@
 # Usage: bench/run.sh [RUNS]        (RUNS: timed runs per tool, 5 by default)
 # BENCH_SETS="1x1GiB 200000x0" runs only those sets; BENCH_PARTS="read" only zrq's read
 # side (list, check, cat), "extract" only the extraction, "create" only zrq create and
-# extract beside their peers, "pipes" only zrq and tar through pipes.
+# extract beside their peers, "pipes" only zrq and tar through pipes, "names" only zrq on
+# names crafted to share one std::hash beside random names of the same size.
 # Not part of the test suite; needs about 8 GiB free in /dev/shm.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
 sets=${BENCH_SETS:-1x1GiB 2048x512KiB 100000x1KiB 200000x0}
-parts=${BENCH_PARTS:-extract read create pipes}
+parts=${BENCH_PARTS:-extract read create pipes names}
 export LC_ALL=C
 
 say() { echo "== $*" >&2; }
@@ -205,6 +206,32 @@ pipe_side() {  # set
   pipe_row "$1" "zrq create - > F" "zrq create F" "$base"
 }
 
+# --- names crafted to fall into one slot of a table keyed by std::hash, beside random names
+# of the same size: 2^15 empty members, 240-byte names
+name_rows=()
+names_side() {
+  local a="$root/arc" o="$root/out" kind command base
+  mkdir -p "$a"
+  python3 "$repo/bench/crafted_names.py" "$a/crafted.zrq" "$a/random.zrq"
+  for command in "$unzrq" "$zrq extract -C $o" "$zrq check" "$zrq cat"; do
+    for kind in random crafted; do
+      say "names: $command, $kind"
+      local last=""
+      [ "$command" != "$zrq cat" ] || last=" not-a-member || true"
+      measure_in "$o" "$command $a/$kind.zrq$last"
+      read -r median peak <"$root/result"
+      [ "$kind" = crafted ] || base=$median
+      local shown="${command#"$build/"}"
+      name_rows+=("$(awk -v c="${shown//$o/D}" -v k="$kind" -v m="$median" -v b="$base" -v p="$peak" \
+        'BEGIN { printf "| %s | %s | %.3f | %.2f | %.1f |", c, k, m, m / b, p / 1024 }')")
+    done
+  done
+  rm -rf "$a" "$o"
+}
+if [[ " $parts " == *" names "* ]]; then
+  names_side
+fi
+
 rows=()
 for set in $sets; do
   say "$set: making members"
@@ -279,6 +306,18 @@ if [ ${#pipe_rows[@]} -ne 0 ]; then
   echo "| set | pipeline | median (s) | ratio | peak RSS (MiB) |"
   echo "|---|---|---:|---:|---:|"
   printf '%s\n' "${pipe_rows[@]}"
+  echo
+fi
+if [ ${#name_rows[@]} -ne 0 ]; then
+  echo "## Crafted names"
+  echo
+  echo "2^15 empty members with 240-byte names that share one std::hash, beside random names of"
+  echo "the same size (bench/crafted_names.py); zrq cat asks for a name that no member has."
+  echo "Ratio: crafted over random."
+  echo
+  echo "| command | names | median (s) | ratio | peak RSS (MiB) |"
+  echo "|---|---|---:|---:|---:|"
+  printf '%s\n' "${name_rows[@]}"
   echo
 fi
 echo "Tools: $(tar --version | head -1); $(bsdtar --version); $(unzip -v | head -1 | cut -d' ' -f1-2);"

@@ -22,9 +22,9 @@
 #include "archive/archive.h"
 #include "archive/format.h"
 #include "archive/member_name.h"
+#include "archive/name_refusals.h"
 #include "archive/writer.h"
 #include "support/in_out_error.h"
-#include "zrq/member_names.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ Plan Parse(const std::uint8_t* data, std::size_t size) {
 // Adds the name as zrq create does: only where its rules see no fault, and then the writer
 // must take it and unzrq here must write it.
 bool Take(archive::ArchiveWriter& writer, const std::string& name) {
-  if (!zrq::NameRefusal(name).empty()) {
+  if (!archive::NameRefusal(name).empty()) {
     if (name.find('\0') != std::string::npos && writer.AddName(name)) {
       Broken("the writer took a name with a 0 byte");
     }

@@ -1,9 +1,9 @@
 #include "archive/forecast.h"
 
 #include <deque>
-#include <functional>
 
 #include "archive/extraction.h"
+#include "archive/keyed_hash.h"
 #include "archive/last_by_key.h"
 #include "archive/names.h"
 #include "support/in_out_error.h"
@@ -30,9 +30,7 @@ struct FileAt {
 // The files the members reach, by index; one more at the end to look for any file.
 struct FilesAt {
   std::vector<FileAt> at;
-  std::uint64_t Hash(std::size_t i) const {
-    return std::hash<std::string_view>()(at[i].part) ^ at[i].identity.Hash();
-  }
+  std::uint64_t Hash(std::size_t i) const { return KeyedHash(at[i].part) ^ at[i].identity.Hash(); }
   bool Same(std::size_t i, std::size_t j) const { return at[i] == at[j]; }
   bool Before(std::size_t i, std::size_t j) const {
     const FileAt& a = at[i];

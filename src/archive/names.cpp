@@ -91,13 +91,27 @@ std::string_view FileKey(std::string_view name, const System& system, std::strin
   return scratch;
 }
 
-FileKeys::FileKeys(const EntryList& entries, const System& system) {
+FileKeys::FileKeys(const EntryList& entries, const System& system) : system_(system) {
   keys_.reserve(entries.Count());
   std::string scratch;
-  for (std::size_t i = 0; i < entries.Count(); ++i) {
-    const std::string_view key = FileKey(entries[i].Name, system, scratch);
-    keys_.push_back(key.data() == scratch.data() ? kept_.emplace_back(scratch) : key);
-  }
+  for (std::size_t i = 0; i < entries.Count(); ++i) Take(entries[i].Name, scratch);
+}
+
+FileKeys::FileKeys(const std::vector<std::string>& names, const System& system) : system_(system) {
+  keys_.reserve(names.size());
+  std::string scratch;
+  for (const std::string& name : names) Take(name, scratch);
+}
+
+void FileKeys::Take(std::string_view name, std::string& scratch) {
+  const std::string_view key = FileKey(name, system_, scratch);
+  keys_.push_back(key.data() == scratch.data() ? kept_.emplace_back(scratch) : key);
+}
+
+std::size_t FileKeys::Add(std::string_view name) {
+  std::string scratch;
+  keys_.push_back(kept_.emplace_back(FileKey(name, system_, scratch)));
+  return keys_.size() - 1;
 }
 
 }  // namespace archive

@@ -3,12 +3,12 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "archive/entry_list.h"
+#include "archive/keyed_hash.h"
 #include "archive/member_name.h"
 
 namespace archive {
@@ -50,14 +50,20 @@ std::string_view FileKey(std::string_view name, const System& system, std::strin
 class FileKeys {
  public:
   FileKeys(const EntryList& entries, const System& system);
+  FileKeys(const std::vector<std::string>& names, const System& system);
+  // Keys a name that no entry need have, such as one asked for, after the rest: its index.
+  std::size_t Add(std::string_view name);
   std::size_t Count() const { return keys_.size(); }
   std::string_view operator[](std::size_t index) const { return keys_[index]; }
 
-  std::uint64_t Hash(std::size_t i) const { return std::hash<std::string_view>()(keys_[i]); }
+  std::uint64_t Hash(std::size_t i) const { return KeyedHash(keys_[i]); }
   bool Same(std::size_t i, std::size_t j) const { return keys_[i] == keys_[j]; }
   bool Before(std::size_t i, std::size_t j) const { return keys_[i] < keys_[j]; }
 
  private:
+  void Take(std::string_view name, std::string& scratch);
+
+  const System& system_;
   std::vector<std::string_view> keys_;
   std::deque<std::string> kept_;
 };

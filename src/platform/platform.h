@@ -214,6 +214,9 @@ void RemoveOnInterrupt(const std::string& path);
 
 // --- end of the block for create and extract ---
 
+// Fills `out` with bytes drawn by chance, afresh in each run: the keys of hash tables.
+void RandomBytes(void* out, std::size_t count);
+
 // Takes what the process needs later, when memory may be short; called once, first.
 void Start(int argc, char** argv);
 // Ends the process with `status`.

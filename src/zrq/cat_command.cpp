@@ -1,9 +1,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "archive/archive.h"
+#include "archive/last_by_key.h"
 #include "archive/names.h"
 #include "platform/platform.h"
 #include "support/in_out_error.h"
@@ -17,21 +17,6 @@
 
 namespace zrq {
 namespace {
-
-std::string_view FileKey(std::string_view name, std::string& scratch) {
-  return archive::FileKey(name, archive::ThisSystem(), scratch);
-}
-
-// The last member to reach each file, by the name the files go by here: the one whose
-// bytes a run of unzrq leaves in it.
-std::unordered_map<std::string, std::size_t> LastOfEachFile(const archive::EntryList& entries) {
-  std::unordered_map<std::string, std::size_t> last;
-  std::string scratch;
-  for (std::size_t i = 0; i < entries.Count(); ++i) {
-    last.insert_or_assign(std::string(FileKey(entries[i].Name, scratch)), i);
-  }
-  return last;
-}
 
 // Writes what the archive holds of the member to standard output; false, after telling how
 // much is missing, when that is not all of it.
@@ -63,17 +48,21 @@ int Cat(const Options& options) {
     OutputProblem(support::kNoStandardOutput);
     return kTrouble;
   }
-  const auto last = LastOfEachFile(archive.Entries());
-  std::string scratch;
+  // The last member to reach each file, by the name the files go by here: the one whose
+  // bytes a run of unzrq leaves in it.
+  const archive::EntryList& entries = archive.Entries();
+  archive::FileKeys keys(entries, archive::ThisSystem());
+  archive::LastByKey<archive::FileKeys> last(keys, entries.Count());
+  for (std::size_t i = 0; i < entries.Count(); ++i) last.Put(i);
   for (std::size_t i = 1; i < options.operands.size(); ++i) {
     const std::string& name = options.operands[i];
-    const auto found = last.find(std::string(FileKey(name, scratch)));
-    if (found == last.end()) {
+    const std::size_t found = last.Find(keys.Add(name));
+    if (found == last.kNone) {
       Problem(name, "not in " + Shown(archive.Path()));
       status = kProblem;
       continue;
     }
-    const archive::TZRQEntry& entry = archive.Entries()[found->second];
+    const archive::TZRQEntry& entry = entries[found];
     if (archive.Archive().IsStream() && entry.Offset < archive.Archive().Position()) {
       Problem(name, "stored before a member asked for earlier, and " + Shown(archive.Path()) +
                         " is read once through (ask in archive order)");

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <numeric>
 
+#include "archive/name_refusals.h"
 #include "platform/platform.h"
 #include "zrq/console.h"
 #include "zrq/failure_text.h"
-#include "zrq/member_names.h"
+#include "zrq/shown_name.h"
 
 namespace zrq {
 namespace {
@@ -65,7 +66,7 @@ class Gatherer {
         return TakeFolder(name);
       }
     }
-    std::string refusal = NameRefusal(name);
+    std::string refusal = archive::NameRefusal(name);
     if (refusal.empty() && code != platform::kSuccess) refusal = FailureText(code);
     // Whether it can be read, and is a file at all, tells its opening.
     if (refusal.empty()) {
@@ -149,17 +150,23 @@ bool GatherNames(const Inputs& inputs, std::vector<std::string>& names,
     }
   }
   bool all_taken = gatherer.AllTaken();
-  const std::vector<std::string> clashes = ClashRefusals(names);
+  const std::vector<archive::Clash> clashes = archive::Clashes(names);
   std::size_t kept = 0;
+  std::vector<std::size_t> kept_at(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (clashes[i].empty()) {
+    const archive::Clash& clash = clashes[i];
+    if (clash.earlier == clash.kNone) {
+      kept_at[i] = kept;
       if (kept != i) {
         names[kept] = std::move(names[i]);
         in_a_folder[kept] = in_a_folder[i];
       }
       ++kept;
     } else {
-      Problem(names[i], clashes[i]);
+      const std::string& earlier = names[kept_at[clash.earlier]];
+      Problem(names[i], earlier == names[i]
+                            ? std::string("given twice")
+                            : "the same file as " + Shown(earlier) + " to " + clash.system->name);
       all_taken = false;
     }
   }

@@ -1,9 +1,7 @@
 #include "zrq/extract_plan.h"
 
 #include <algorithm>
-#include <functional>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "archive/last_by_key.h"
@@ -21,8 +19,14 @@ using archive::UnnameableReason;
 // What is told of the members, by index: told in their order once all are judged.
 using Told = std::vector<std::pair<std::size_t, std::string>>;
 
-struct IdentityHash {
-  std::size_t operator()(const platform::FileIdentity& identity) const { return identity.Hash(); }
+// The files there that the members reach, by index, as the keys of a LastByKey.
+struct FilesThere {
+  std::vector<platform::FileIdentity> at;
+  std::uint64_t Hash(std::size_t i) const { return archive::KeyedHash(at[i].Hash()); }
+  bool Same(std::size_t i, std::size_t j) const { return at[i] == at[j]; }
+  bool Before(std::size_t i, std::size_t j) const {
+    return at[i].volume != at[j].volume ? at[i].volume < at[j].volume : at[i].index < at[j].index;
+  }
 };
 
 // Why the name alone keeps the member from being written; empty when it does not.
@@ -46,26 +50,24 @@ std::string WhyNotWritten(std::string_view name, std::vector<std::string_view>& 
 
 // The members asked for, by the names their files go by, or all. False after telling a
 // name that no member has.
-bool Select(const archive::FileKeys& keys, const std::vector<std::string>& wanted, Plan& plan) {
-  plan.steps.assign(keys.Count(), wanted.empty() ? Plan::kWrite : Plan::kLeave);
-  // The names asked for, by key; a name asked twice is one.
-  std::unordered_map<std::string, std::size_t> asked;
-  std::string scratch;
-  const auto key = [&scratch](std::string_view name) {
-    return std::string(archive::FileKey(name, ThisSystem(), scratch));
-  };
-  for (std::size_t i = 0; i < wanted.size(); ++i) asked.try_emplace(key(wanted[i]), i);
-  std::vector<bool> found(wanted.size(), false);
-  for (std::size_t i = 0; i < keys.Count() && !wanted.empty(); ++i) {
-    const auto name = asked.find(std::string(keys[i]));
-    if (name == asked.end()) continue;
+bool Select(archive::FileKeys& keys, const std::vector<std::string>& wanted, Plan& plan) {
+  const std::size_t members = keys.Count();
+  plan.steps.assign(members, wanted.empty() ? Plan::kWrite : Plan::kLeave);
+  if (wanted.empty()) return true;
+  // The names asked for, by key, after the members'; a name asked twice is one.
+  archive::LastByKey<archive::FileKeys> asked(keys, wanted.size());
+  for (const std::string& name : wanted) asked.Put(keys.Add(name));
+  std::vector<bool> found(keys.Count(), false);
+  for (std::size_t i = 0; i < members; ++i) {
+    const std::size_t name = asked.Find(i);
+    if (name == asked.kNone) continue;
     plan.steps[i] = Plan::kWrite;
-    found[name->second] = true;
+    found[name] = true;
   }
   bool all_found = true;
-  for (const std::string& name : wanted) {
-    if (found[asked.at(key(name))]) continue;
-    Problem(name, "no member of that name");
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    if (found[asked.Find(members + i)]) continue;
+    Problem(wanted[i], "no member of that name");
     all_found = false;
   }
   return all_found;
@@ -93,7 +95,9 @@ void KeepTheLastOfEachName(const archive::EntryList& entries, const archive::Fil
 // links, the last is kept; a file there is then replaced, passed over or reported.
 void LookAtTargets(const archive::EntryList& entries, archive::DiskWriter& writer,
                    Existing existing, Plan& plan, Told& told) {
-  std::unordered_map<platform::FileIdentity, std::size_t, IdentityHash> files;
+  FilesThere files;
+  files.at.resize(entries.Count());
+  archive::LastByKey<FilesThere> last(files, entries.Count());
   std::vector<std::size_t> there;
   for (std::size_t i = 0; i < entries.Count(); ++i) {
     if (plan.steps[i] != Plan::kWrite) continue;
@@ -104,11 +108,9 @@ void LookAtTargets(const archive::EntryList& entries, archive::DiskWriter& write
       told.emplace_back(i, ObstacleText(obstacle) + ", not written");
       continue;
     }
-    const auto [file, fresh] = files.try_emplace(obstacle.identity, i);
-    if (!fresh) {
-      plan.steps[file->second] = Plan::kLeave;
-      file->second = i;
-    }
+    files.at[i] = obstacle.identity;
+    const std::size_t earlier = last.Put(i);
+    if (earlier != last.kNone) plan.steps[earlier] = Plan::kLeave;
     there.push_back(i);
   }
   if (existing == Existing::kOverwrite) return;
@@ -127,7 +129,7 @@ void LookAtTargets(const archive::EntryList& entries, archive::DiskWriter& write
 Plan MakePlan(const archive::EntryList& entries, archive::DiskWriter& writer,
               const std::vector<std::string>& wanted, Existing existing) {
   Plan plan;
-  const archive::FileKeys keys(entries, ThisSystem());
+  archive::FileKeys keys(entries, ThisSystem());
   if (!Select(keys, wanted, plan)) {
     plan.stop = true;
     return plan;

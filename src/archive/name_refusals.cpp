@@ -1,23 +1,12 @@
-#include "zrq/member_names.h"
+#include "archive/name_refusals.h"
 
-#include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <unordered_map>
 
-#include "archive/names.h"
+#include "archive/last_by_key.h"
 #include "platform/platform.h"
-#include "zrq/shown_name.h"
 
-namespace zrq {
-
-using archive::FileKey;
-using archive::kSystems;
-using archive::SkipReason;
-using archive::System;
-using archive::ThisSystem;
-using archive::UnnameableReason;
-
+namespace archive {
 namespace {
 
 // A system with loose names drops the dots and spaces that end a part, "." aside.
@@ -52,27 +41,20 @@ std::string NameRefusal(std::string_view name) {
   return std::string();
 }
 
-std::vector<std::string> ClashRefusals(const std::vector<std::string>& names) {
-  constexpr std::size_t kCount = std::size(kSystems);
+std::vector<Clash> Clashes(const std::vector<std::string>& names) {
   // Each system's file keys of the names that may be members.
-  std::unordered_map<std::string, std::size_t> taken[kCount];
-  std::vector<std::string> refusals(names.size());
-  std::string scratch;
+  const FileKeys keys[] = {{names, kSystems[0]}, {names, kSystems[1]}};
+  LastByKey<FileKeys> taken[] = {{keys[0], names.size()}, {keys[1], names.size()}};
+  std::vector<Clash> clashes(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    std::string keys[kCount];
-    for (std::size_t s = 0; s < kCount && refusals[i].empty(); ++s) {
-      keys[s] = FileKey(names[i], kSystems[s], scratch);
-      const auto found = taken[s].find(keys[s]);
-      if (found == taken[s].end()) continue;
-      const std::string& earlier = names[found->second];
-      refusals[i] = earlier == names[i]
-                        ? "given twice"
-                        : "the same file as " + Shown(earlier) + " to " + kSystems[s].name;
+    for (std::size_t s = 0; s < std::size(kSystems) && clashes[i].earlier == Clash::kNone; ++s) {
+      clashes[i] = {taken[s].Find(i), &kSystems[s]};
     }
-    if (!refusals[i].empty()) continue;
-    for (std::size_t s = 0; s < kCount; ++s) taken[s].emplace(std::move(keys[s]), i);
+    if (clashes[i].earlier != Clash::kNone) continue;
+    clashes[i].system = nullptr;
+    for (LastByKey<FileKeys>& table : taken) table.Put(i);
   }
-  return refusals;
+  return clashes;
 }
 
-}  // namespace zrq
+}  // namespace archive
