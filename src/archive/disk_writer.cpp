@@ -6,11 +6,18 @@
 namespace archive {
 namespace {
 
+// What the platform fails with on a full disk, of data or of files.
+constexpr platform::Code kNoSpace = 112;
+
 Obstacle Failure(platform::Code code) {
   Obstacle obstacle;
   obstacle.kind = Obstacle::kFailure;
   obstacle.code = code;
   return obstacle;
+}
+
+bool DiskIsFull(const Obstacle& why) {
+  return why.kind == Obstacle::kFailure && why.code == kNoSpace;
 }
 
 Obstacle::Kind KindThere(platform::PathKind kind) {
@@ -46,7 +53,7 @@ DiskWriter::DiskWriter(Archive& archive, Existing existing)
 }
 
 DiskWriter::~DiskWriter() {
-  for (Held& held : held_) platform::CloseFolder(held.folder);
+  if (!held_.empty()) platform::CloseFolder(held_.back().folder);
   platform::CloseFolder(root_);
 }
 
@@ -62,8 +69,18 @@ bool DiskWriter::IsEmpty() const {
 }
 
 bool DiskWriter::Split(std::string_view name, Obstacle& why) {
-  if (SplitMemberPath(name, parts_) == PathName::kFile) return true;
   why = Obstacle();
+  switch (CheckMemberName(name)) {
+    case NameCheck::kWritable:
+      break;
+    case NameCheck::kUnsafe:
+      why.kind = Obstacle::kUnsafeName;
+      return false;
+    case NameCheck::kTooLong:
+      why.kind = Obstacle::kLongName;
+      return false;
+  }
+  if (SplitMemberPath(name, parts_) == PathName::kFile) return true;
   why.kind = Obstacle::kNoFileName;
   return false;
 }
@@ -75,10 +92,10 @@ const platform::Folder& DiskWriter::Innermost() const {
 bool DiskWriter::Reach(std::size_t count, bool make, Obstacle& why) {
   std::size_t kept = 0;
   while (kept < held_.size() && kept < count && held_[kept].part == parts_[kept]) ++kept;
-  while (held_.size() > kept) {
-    platform::CloseFolder(held_.back().folder);
-    held_.pop_back();
-  }
+  // A folder above the innermost is no longer open: the way is walked again from the root.
+  if (kept < held_.size()) kept = 0;
+  if (kept < held_.size()) platform::CloseFolder(held_.back().folder);
+  held_.resize(kept);
   while (held_.size() < count) {
     Held next{std::string(parts_[held_.size()]), platform::Folder()};
     platform::PathKind found = platform::PathKind::kMissing;
@@ -99,6 +116,7 @@ bool DiskWriter::Reach(std::size_t count, bool make, Obstacle& why) {
       }
       return false;
     }
+    if (!held_.empty()) platform::CloseFolder(held_.back().folder);
     held_.push_back(std::move(next));
   }
   return true;
@@ -106,8 +124,7 @@ bool DiskWriter::Reach(std::size_t count, bool make, Obstacle& why) {
 
 Obstacle DiskWriter::Look(std::string_view name) {
   Obstacle why;
-  if (!Split(name, why)) return why;
-  if (!Reach(parts_.size() - 1, false, why)) return why;
+  if (!Split(name, why) || !Reach(parts_.size() - 1, false, why)) return why;
   platform::PathKind kind = platform::PathKind::kMissing;
   const platform::Code code =
       platform::StatusIn(Innermost(), std::string(parts_.back()), kind, why.identity);
@@ -119,38 +136,34 @@ Obstacle DiskWriter::Look(std::string_view name) {
 DiskWriter::Outcome DiskWriter::Write(const TZRQEntry& entry, CopyProgress* progress,
                                       Obstacle& why) {
   if (!Split(entry.Name, why)) return kRefused;
-  if (!Reach(parts_.size() - 1, true, why)) return kRefused;
+  if (!Reach(parts_.size() - 1, true, why)) return DiskIsFull(why) ? kFailed : kRefused;
   const std::string name(parts_.back());
   platform::File file;
   std::string temporary;  // the new file's name until it replaces the old one
   platform::Code code = platform::CreateIn(Innermost(), name, file);
   if (code == platform::kAlreadyExists) {
     const Outcome outcome = Replace(name, file, temporary, why);
-    if (outcome != kWritten) return outcome;
+    if (outcome != kWritten) return DiskIsFull(why) ? kFailed : outcome;
     code = platform::kSuccess;
   }
   if (code != platform::kSuccess) {
     why = Failure(code);
-    return kRefused;
+    return DiskIsFull(why) ? kFailed : kRefused;
   }
   const std::string& written = temporary.empty() ? name : temporary;
-  Outcome failed = kFailed;
-  try {
-    Copy(entry, file, progress);
-    code = platform::Close(file);
-  } catch (const support::EInOutError& error) {
-    platform::Close(file);
-    code = error.Code();
-    if (code == support::kReadPastEnd) failed = kCutShort;
-  }
+  platform::RemoveOnInterrupt(Innermost(), written);
+  code = Copy(entry, file, !temporary.empty(), progress);
+  Outcome failed = code == support::kReadPastEnd ? kCutShort : kFailed;
   if (code == platform::kSuccess && !temporary.empty()) {
     code = platform::RenameIn(Innermost(), temporary, name);
     // Whatever took the old file's place is left as it is.
     if (code != platform::kSuccess) failed = kRefused;
   }
+  if (code != platform::kSuccess) platform::RemoveIn(Innermost(), written);
+  platform::RemoveOnInterrupt(std::string());
   if (code == platform::kSuccess) return kWritten;
-  platform::RemoveIn(Innermost(), written);
   why = Failure(code);
+  why.left = temporary.empty() ? Obstacle::kRemoved : Obstacle::kOldKept;
   return failed;
 }
 
@@ -180,8 +193,18 @@ DiskWriter::Outcome DiskWriter::Replace(const std::string& name, platform::File&
   return kRefused;
 }
 
-void DiskWriter::Copy(const TZRQEntry& entry, platform::File file, CopyProgress* progress) {
-  archive_.CopyMember(entry, file, true, progress);
+platform::Code DiskWriter::Copy(const TZRQEntry& entry, platform::File file, bool temporary,
+                                CopyProgress* progress) {
+  platform::Code code = platform::kSuccess;
+  try {
+    archive_.CopyMember(entry, file, true, progress);
+    // It is to take the old file's place: its bytes are on the disk before its name is.
+    if (temporary) code = platform::FlushToDisk(file);
+  } catch (const support::EInOutError& error) {
+    code = error.Code();
+  }
+  const platform::Code closed = platform::Close(file);
+  return code != platform::kSuccess ? code : closed;
 }
 
 }  // namespace archive

@@ -1,6 +1,8 @@
-// Member files written below one folder and nowhere else: every folder on a member's path
-// is held open and the next one is reached from it, never through a link and never by a
-// path looked at earlier, so a link swapped in meanwhile leads nowhere.
+// Member files written below one folder and nowhere else: each folder on a member's path
+// is reached from the one before it, held open, never through a link and never by a path
+// looked at earlier, so a link swapped in meanwhile leads nowhere. Only the innermost
+// stays open, so the depth of a name costs no handles. A name that unzrq would not write
+// here is refused, whoever asks.
 #pragma once
 
 #include <cstdint>
@@ -40,8 +42,13 @@ struct Obstacle {
     kArchive,         // the open archive is the file there
     kExists,          // a file is there, and is kept
     kNoFileName,      // the name names no file: see SplitMemberPath
+    kUnsafeName,      // the name leads out of the folder or to a device
+    kLongName,        // the name is longer than a path may be
   };
+  // What a failed write leaves under the member's name.
+  enum Left : std::uint8_t { kNothingMade, kRemoved, kOldKept };
   Kind kind = kNone;
+  Left left = kNothingMade;
   platform::Code code = platform::kSuccess;
   std::string folder;  // below the root, '/' between its parts
   platform::FileIdentity identity;
@@ -68,27 +75,30 @@ class DiskWriter {
   enum Outcome { kWritten, kLeft, kRefused, kCutShort, kFailed };
   // Writes the member from the open archive, a file there replaced by a new one with
   // kOverwrite. kRefused: `why` tells why, and nothing is written; kCutShort (the archive
-  // ends inside the member's data) and kFailed (a read or write failed, `why`'s code):
-  // the member's file is removed again.
+  // ends inside the member's data) and kFailed (a read or write failed, or the disk is
+  // full, `why`'s code): what was made is removed again, and `why.left` tells what stays.
+  // An interrupt meanwhile removes the new file too.
   Outcome Write(const TZRQEntry& entry, CopyProgress* progress, Obstacle& why);
 
  private:
   struct Held {
     std::string part;
-    platform::Folder folder;
+    platform::Folder folder;  // open only for the innermost
   };
 
   // Reads the name into parts_; false when it names no file.
   bool Split(std::string_view name, Obstacle& why);
-  // Holds the first `count` folders of parts_, keeping those held for the member before.
-  // False when one is not there as a folder: `why` tells it, kNone when it is missing and
-  // not to be made.
+  // Holds the folder of the first `count` parts of parts_, from the one held for the
+  // member before where it lies on the way. False when one is not there as a folder: `why`
+  // tells it, kNone when it is missing and not to be made.
   bool Reach(std::size_t count, bool make, Obstacle& why);
   const platform::Folder& Innermost() const;
   Outcome Replace(const std::string& name, platform::File& file, std::string& temporary,
                   Obstacle& why);
-  // Copies the member's data; failures are raised.
-  void Copy(const TZRQEntry& entry, platform::File file, CopyProgress* progress);
+  // Copies the member's data and closes the file, which a temporary one is first made
+  // durable as; kSuccess or the failure's code.
+  platform::Code Copy(const TZRQEntry& entry, platform::File file, bool temporary,
+                      CopyProgress* progress);
 
   Archive& archive_;
   Existing existing_;

@@ -43,4 +43,8 @@ Code CreateUniqueIn(const Folder& folder, File& file, std::string& name);
 Code RenameIn(const Folder& folder, const std::string& from, const std::string& to);
 Code RemoveIn(const Folder& folder, const std::string& name);
 
+// As RemoveOnInterrupt(path), for the file `name` in `folder`, which stays open meanwhile;
+// RemoveOnInterrupt("") clears it.
+void RemoveOnInterrupt(const Folder& folder, const std::string& name);
+
 }  // namespace platform

@@ -41,6 +41,18 @@ bool Parse(const Options& options, Request& request) {
   return true;
 }
 
+// What a failed write leaves, as told after why it failed.
+std::string LeftText(const archive::Obstacle& why) {
+  switch (why.left) {
+    case archive::Obstacle::kRemoved:
+      return "; its file is removed";
+    case archive::Obstacle::kOldKept:
+      return "; the old file is kept";
+    default:
+      return ", not written";
+  }
+}
+
 // Tells why the member was not written, if it was not.
 void Tell(const archive::TZRQEntry& entry, archive::DiskWriter::Outcome outcome,
           const archive::Obstacle& why) {
@@ -52,10 +64,10 @@ void Tell(const archive::TZRQEntry& entry, archive::DiskWriter::Outcome outcome,
       Problem(entry.Name, ObstacleText(why) + ", not written");
       break;
     case archive::DiskWriter::kCutShort:
-      Problem(entry.Name, "cut short: the archive ends inside its data; its file is removed");
+      Problem(entry.Name, "cut short: the archive ends inside its data" + LeftText(why));
       break;
     case archive::DiskWriter::kFailed:
-      Problem(entry.Name, ObstacleText(why) + "; its file is removed");
+      Problem(entry.Name, ObstacleText(why) + LeftText(why));
       break;
   }
 }

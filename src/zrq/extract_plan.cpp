@@ -167,6 +167,10 @@ std::string ObstacleText(const archive::Obstacle& obstacle) {
       return "a file of that name exists";
     case archive::Obstacle::kNoFileName:
       return "names no file";
+    case archive::Obstacle::kUnsafeName:
+      return "outside the folder, or a device";
+    case archive::Obstacle::kLongName:
+      return "the name is too long";
     default:
       return "something other than a file is there";
   }

@@ -1,9 +1,11 @@
+#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstring>
 
+#include "platform/folder_handles.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -11,12 +13,14 @@ namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// Read by the handler, so written only while the signals are blocked.
+// Read by the handler, so written only while the signals are blocked: a path, or a name in
+// the folder `pending_in`.
 char pending[PATH_MAX];
+int pending_in = AT_FDCWD;
 volatile sig_atomic_t armed = 0;
 
 void RemovePending(int signal_number) {
-  if (armed) unlink(pending);
+  if (armed) unlinkat(pending_in, pending, 0);
   // Ends the process as the signal would have.
   signal(signal_number, SIG_DFL);
   raise(signal_number);
@@ -35,15 +39,28 @@ void InstallOnce() {
 
 }  // namespace
 
-void RemoveOnInterrupt(const std::string& path) {
+namespace {
+
+void Arm(int folder, const std::string& name) {
   InstallOnce();
   sigset_t block, before;
   sigemptyset(&block);
   for (const int signal_number : kSignals) sigaddset(&block, signal_number);
   sigprocmask(SIG_BLOCK, &block, &before);
-  armed = !path.empty() && path.size() < sizeof pending;
-  if (armed) std::memcpy(pending, path.c_str(), path.size() + 1);
+  armed = !name.empty() && name.size() < sizeof pending;
+  if (armed) std::memcpy(pending, name.c_str(), name.size() + 1);
+  pending_in = folder;
   sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+}  // namespace
+
+void RemoveOnInterrupt(const std::string& path) {
+  Arm(AT_FDCWD, path);
+}
+
+void RemoveOnInterrupt(const Folder& folder, const std::string& name) {
+  Arm(static_cast<int>(folder.value), name);
 }
 
 File StandardInput() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/folder_handles.h"
 #include "platform/platform.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/wide_path.h"
@@ -37,6 +38,13 @@ void RemoveOnInterrupt(const std::string& path) {
   EnterCriticalSection(&guard);
   pending = wide;
   LeaveCriticalSection(&guard);
+}
+
+void RemoveOnInterrupt(const Folder& folder, const std::string& name) {
+  const char last = folder.path.empty() ? '\\' : folder.path.back();
+  const bool joined = last == '\\' || last == '/' || last == ':';
+  RemoveOnInterrupt(
+      name.empty() || folder.path.empty() ? name : folder.path + (joined ? "" : "\\") + name);
 }
 
 File StandardInput() {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -398,6 +399,110 @@ TEST(ZrqCreatePosix, AnInterruptLeavesTheOldArchiveAndNoStrayFile) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
     EXPECT_EQ(folder.Read("out.zrq"), "old");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"big", "out.zrq"}));
+  }
+}
+
+// Sent while a large member is being written, at two points of it: the member's file goes,
+// and with --overwrite the temporary file goes and the old file stays as it was.
+TEST(ZrqExtractPosix, AnInterruptRemovesTheMemberBeingWritten) {
+  SKIP_WHEN_EMULATED();
+  WorkFolder folder;
+  const std::string head = zrq::Build({}, {.directory = zrq::Entry("big", kLargestMember)});
+  PutSparse(folder.Path("a.zrq"), head.size() + kLargestMember, head, "tail");
+  for (const bool overwrite : {false, true}) {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+      for (const std::uintmax_t point : {std::uintmax_t{1} << 20, std::uintmax_t{150} << 20}) {
+        SCOPED_TRACE(std::to_string(signal_number) + (overwrite ? " --overwrite " : " ") +
+                     std::to_string(point));
+        fs::remove_all(folder.Path("d"));
+        folder.MakeFolder("d");
+        if (overwrite) folder.Put("d/big", "old");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          if (chdir(folder.Path("").c_str()) != 0) _exit(127);
+          execl(ZRQ_EXE, ZRQ_EXE, "extract", "--quiet", overwrite ? "--overwrite" : "--quiet", "-C",
+                "d", "a.zrq", static_cast<char*>(nullptr));
+          _exit(127);
+        }
+        bool reached = false;
+        for (int wait = 0; wait < 4000 && !reached; ++wait) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          std::error_code error;
+          for (const auto& entry : fs::directory_iterator(folder.Path("d"), error)) {
+            if (entry.file_size(error) >= point) reached = true;
+          }
+        }
+        EXPECT_TRUE(reached);
+        kill(child, signal_number);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+        EXPECT_EQ(folder.Tree("d"), (overwrite ? Tree{{"big", "old"}} : Tree{}));
+      }
+    }
+  }
+}
+
+// Only the innermost folder stays open: a name of 129 folders, all a path can hold, needs a
+// handful of handles.
+TEST(ZrqExtractPosix, ADeepNameNeedsFewOpenFiles) {
+  SKIP_WHEN_EMULATED();
+  WorkFolder folder;
+  std::string deep;
+  for (int level = 0; level < 129; ++level) deep += "a/";
+  deep += "f";
+  ASSERT_EQ(deep.size(), 259u);
+  const std::string beside = deep.substr(0, deep.size() - 1) + "h";
+  folder.Put("a.zrq", zrq::Build({{deep, "deep"}, {"a/a/g", "g"}, {beside, "again"}}));
+  folder.MakeFolder("x");
+  process::Options options;
+  options.cwd = folder.Path("");
+  const process::Result run = process::Run(
+      "/bin/sh", {"-c", "ulimit -n 64 && exec \"$0\" extract -C x a.zrq", ZRQ_EXE}, options);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(folder.Read("x/" + deep), "deep");
+  EXPECT_EQ(folder.Read("x/a/a/g"), "g");
+  EXPECT_EQ(folder.Read("x/" + beside), "again");
+}
+
+// A file system out of files, or out of room for the new file of --overwrite: the run stops
+// there with status 2, says what stays, and leaves no stray file.
+TEST(ZrqExtractPosix, AFullDiskStopsTheRun) {
+  SKIP_WHEN_EMULATED();
+  WorkFolder folder;
+  std::vector<zrq::Member> many;
+  for (int i = 0; i < 40; ++i)
+    many.push_back({std::string("m").append(std::to_string(100 + i)), "1"});
+  folder.Put("many.zrq", zrq::Build(many));
+  folder.Put("big.zrq", zrq::Build({{"f", Bytes(1 << 20, 5)}}));
+  folder.MakeFolder("small");
+  const struct {
+    std::string mount;
+    std::string before;
+    std::string args;
+    std::string shown;  // the line told, and what the folder then holds
+  } rows[] = {
+      // Where the files run out depends on the system; the members before are there.
+      {"nr_inodes=8", "", "many.zrq", "zrq: m1..: disk full, not written\nstatus 2\n"},
+      {"size=64k", "printf old > small/f", "--overwrite big.zrq",
+       "zrq: f: disk full; the old file is kept\nstatus 2\nf\nold"},
+      {"size=64k", "", "big.zrq", "zrq: f: disk full; its file is removed\nstatus 2\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.args);
+    // The mount's options, what is there before, and zrq's operands.
+    const char* const script =
+        "mount -t tmpfs -o \"$1\" zrq-test small || exit 99; eval \"$2\"; "
+        "\"$0\" extract -C small $3 2>&1; echo \"status $?\"; "
+        "ls -A small | grep -v '^m1[0-9][0-9]$'; cat small/f 2>/dev/null";
+    process::Options options;
+    options.cwd = folder.Path("");
+    const process::Result run = process::Run(
+        "/usr/bin/unshare",
+        {"-rm", "/bin/sh", "-c", script, ZRQ_EXE, row.mount, row.before, row.args}, options);
+    if (run.status == 99) GTEST_SKIP() << "no mount namespace here: " << run.out;
+    EXPECT_TRUE(std::regex_match(run.out, std::regex(row.shown))) << run.out;
   }
 }
 
