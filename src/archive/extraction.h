@@ -32,8 +32,4 @@ void ExtractMembers(const Archive& archive, Files& files) {
   }
 }
 
-// Unpacks every member of the archive, whose header has just passed CheckHeader, into the
-// current folder.
-void ExtractAll(Archive& archive);
-
 }  // namespace archive

@@ -112,7 +112,7 @@ class LookingFiles {
   }
 
   void LookUp(std::string_view name, MemberForecast& forecast, FileAt& at) {
-    platform::MemberLookup lookup;
+    platform::MemberTarget lookup;
     look_up_->Find(name, lookup);
     forecast.code = lookup.code;
     forecast.found = lookup.found;

@@ -1,8 +1,8 @@
 #include "cli/extract_matching.h"
 
 #include "archive/archive.h"
-#include "archive/extraction.h"
 #include "cli/dir_prefix.h"
+#include "cli/extract_all.h"
 #include "platform/platform.h"
 #include "support/message_output.h"
 
@@ -18,7 +18,7 @@ void VisitMatch(archive::Archive& archive, const std::string& path) {
     support::MessageLine().Add(path).Add(" is not a valid ZRQ file.").End();
   } else {
     support::MessageLine().Add("Extracting from ").Add(path).Add(" ...").End();
-    archive::ExtractAll(archive);
+    ExtractAll(archive);
   }
   archive.Close();
 }

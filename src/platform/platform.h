@@ -53,7 +53,7 @@ struct FileIdentity {
 
 // What CreateMember would meet under a member's name, found without creating or changing
 // anything, through the links that it would follow.
-struct MemberLookup {
+struct MemberTarget {
   // kSuccess when it would create the file or replace the plain file there; otherwise the
   // code it would fail with: kAccessDenied for a folder or another file that is not plain,
   // kSharingViolation for the file that the archive has open, the platform's code for a
@@ -81,7 +81,7 @@ class MemberLookUp {
 
   // Where the root cannot be looked at: its code.
   Code RootCode() const;
-  void Find(std::string_view name, MemberLookup& lookup) const;
+  void Find(std::string_view name, MemberTarget& lookup) const;
 
  private:
   struct State;

@@ -62,7 +62,7 @@ struct MemberLookUp::State {
   }
 
   // The folder part is missing or no folder: the last folder there, and the part after it.
-  void FindMissing(const std::string& folder, MemberLookup& lookup) const {
+  void FindMissing(const std::string& folder, MemberTarget& lookup) const {
     std::string there = root.empty() ? "." : root;
     struct stat status;
     for (std::size_t start = root.size(); start < folder.size();) {
@@ -81,7 +81,7 @@ struct MemberLookUp::State {
 
   // A new file `part` in the folder at `real_folder`.
   void NewFile(const std::string& real_folder, const std::string& part,
-               MemberLookup& lookup) const {
+               MemberTarget& lookup) const {
     struct stat status;
     if (stat(real_folder.c_str(), &status) != 0) {
       lookup.code = FromErrno(errno, true);
@@ -94,7 +94,7 @@ struct MemberLookUp::State {
 
   // What stands at `part` of the folder `real_folder`, as the creation meets it.
   void Target(const std::string& real_folder, const std::string& part, int links,
-              MemberLookup& lookup) const {
+              MemberTarget& lookup) const {
     const std::string target = (real_folder == "/" ? "" : real_folder) + "/" + part;
     struct stat status;
     if (lstat(target.c_str(), &status) != 0) {
@@ -119,7 +119,7 @@ struct MemberLookUp::State {
 
   // A link as the last part: what it leads to, or, dangling, the file the creation makes.
   void Link(const std::string& link, const std::string& real_folder, int links,
-            MemberLookup& lookup) const {
+            MemberTarget& lookup) const {
     if (links == kMostLinks) {
       lookup.code = FromErrno(ELOOP, true);
       return;
@@ -164,8 +164,8 @@ Code MemberLookUp::RootCode() const {
   return state_->root_code;
 }
 
-void MemberLookUp::Find(std::string_view name, MemberLookup& lookup) const {
-  lookup = MemberLookup();
+void MemberLookUp::Find(std::string_view name, MemberTarget& lookup) const {
+  lookup = MemberTarget();
   char native[PATH_MAX];
   const std::string path = state_->root + std::string(name);
   if (!posix::NativeMemberPath(path, native)) {

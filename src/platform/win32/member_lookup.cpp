@@ -63,7 +63,7 @@ struct MemberLookUp::State {
   }
 
   // A folder on the way is missing: the last one there, and the part after it.
-  void FindMissing(const std::string& full, MemberLookup& lookup) const {
+  void FindMissing(const std::string& full, MemberTarget& lookup) const {
     std::string folder = FolderOf(full);
     std::string part;
     for (;;) {
@@ -94,8 +94,8 @@ Code MemberLookUp::RootCode() const {
   return state_->root_code;
 }
 
-void MemberLookUp::Find(std::string_view name, MemberLookup& lookup) const {
-  lookup = MemberLookup();
+void MemberLookUp::Find(std::string_view name, MemberTarget& lookup) const {
+  lookup = MemberTarget();
   if (!name.empty() && IsSeparator(name.back())) {
     lookup.code = kInvalidName;
     return;

@@ -1,13 +1,20 @@
-#include "archive/extraction.h"
+#include "cli/extract_all.h"
 
 #include <string>
 
+#include "archive/extraction.h"
 #include "support/message_output.h"
 #include "support/output_file.h"
 
-namespace archive {
+namespace cli {
 namespace {
 
+using archive::Archive;
+using archive::EntryList;
+using archive::NameCheck;
+using archive::TZRQEntry;
+
+// unzrq's files: each member's line on the console, then its file in the current folder.
 class DiskFiles {
  public:
   explicit DiskFiles(Archive& archive) : archive_(archive), entries_(archive.Entries()) {}
@@ -58,7 +65,7 @@ void ExtractAll(Archive& archive) {
   // The archive's length is asked once the directory is read.
   archive.Size();
   DiskFiles files(archive);
-  ExtractMembers(archive, files);
+  archive::ExtractMembers(archive, files);
 }
 
-}  // namespace archive
+}  // namespace cli
