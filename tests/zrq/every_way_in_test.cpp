@@ -103,5 +103,43 @@ TEST(EveryWayIn, NoNameLeadsOutOfTheFolder) {
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.zrq", "unzrq", "writer", "zrq"}));
 }
 
+#ifndef _WIN32
+// Links in the folder, to a folder and a file outside, to nothing, and a second name of a
+// file outside: zrq extract and the writer alone write through none of them, and what lies
+// outside keeps its bytes.
+TEST(EveryWayIn, NoLinkLeadsOutOfTheFolder) {
+  WorkFolder folder;
+  folder.Put("a.zrq", zrq::Build({{"out/x", "1"},
+                                  {"dangling", "2"},
+                                  {"file_link", "3"},
+                                  {"second_name", "4"},
+                                  {"kept", "5"}}));
+  folder.MakeFolder("outside");
+  folder.Put("outside/file", "outside");
+  const Tree expected = {{"dangling", "-> ../nowhere"},
+                         {"file_link", "-> ../outside/file"},
+                         {"kept", "5"},
+                         {"out", "-> ../outside"},
+                         {"second_name", "4"}};
+  for (const std::string way : {"zrq", "writer"}) {
+    folder.MakeFolder(way);
+    fs::create_directory_symlink("../outside", folder.Path(way + "/out"));
+    fs::create_symlink("../nowhere", folder.Path(way + "/dangling"));
+    fs::create_symlink("../outside/file", folder.Path(way + "/file_link"));
+    fs::create_hard_link(folder.Path("outside/file"), folder.Path(way + "/second_name"));
+  }
+  const process::Result run = folder.Zrq({"extract", "--overwrite", "-C", "zrq", "a.zrq"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  using Outcome = archive::DiskWriter::Outcome;
+  const std::vector<Outcome> outcomes =
+      WriteDirectly(folder.Path("a.zrq"), folder.Path("writer"), archive::Existing::kOverwrite);
+  EXPECT_EQ(outcomes, (std::vector<Outcome>{Outcome::kRefused, Outcome::kRefused, Outcome::kRefused,
+                                            Outcome::kWritten, Outcome::kWritten}));
+  for (const std::string way : {"zrq", "writer"}) EXPECT_EQ(folder.Tree(way), expected) << way;
+  EXPECT_EQ(folder.Tree("outside"), (Tree{{"file", "outside"}}));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.zrq", "outside", "writer", "zrq"}));
+}
+#endif
+
 }  // namespace
 }  // namespace zrq_test
