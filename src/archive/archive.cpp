@@ -9,12 +9,16 @@ namespace archive {
 
 platform::Code Archive::Open(const std::string& path) {
   entries_.Clear();
+  tail_.clear();
+  head_end_ = 0;
   size_.reset();
   return file_.Open(path);
 }
 
 void Archive::Adopt(platform::File file, bool stream) {
   entries_.Clear();
+  tail_.clear();
+  head_end_ = 0;
   size_.reset();
   file_.Adopt(file, stream);
 }
@@ -25,6 +29,7 @@ bool Archive::CheckHeader() {
   std::memcpy(header_.Magic, bytes, sizeof header_.Magic);
   header_.DirSize = LittleEndian32(bytes + 4);
   data_start_ = header_.DirSize + kHeaderSize;
+  head_end_ = file_.Position();
   return count == sizeof bytes && std::memcmp(header_.Magic, kSignature, sizeof kSignature) == 0;
 }
 

@@ -61,6 +61,11 @@ class Archive {
   // Where the entry after the last one read begins.
   std::uint64_t EndOfEntries() const;
 
+  // Whether the member's data can still be read: always from a file; from a stream when
+  // they lie ahead of it, or in its header and directory, which stay at hand as the
+  // entries, or begin there and go on where the stream stands.
+  bool CanCopy(const TZRQEntry& entry) const;
+
   // Moves to `offset`; a seek to where the archive stands already costs nothing.
   void Seek(std::uint32_t offset) { file_.Seek(offset); }
 
@@ -75,15 +80,29 @@ class Archive {
   // platform, when `in_platform`, as much as those blocks would write before the end of the
   // archive. A read that meets the end raises kReadPastEnd or, with `keep_short`, writes
   // what there is and ends; a write that makes no progress raises kDiskFull. Returns the
-  // bytes written.
+  // bytes written. On a stream, what lies before its position comes from the header and
+  // directory, and a member that CanCopy refuses raises kSeekBack.
   std::uint64_t CopyMember(const TZRQEntry& entry, platform::File to, bool in_platform,
                            CopyProgress* progress = nullptr, bool keep_short = false);
 
  private:
+  // Reads `count` bytes of data at `at` into the buffer; returns how many there are.
+  std::uint32_t ReadBlock(std::uint64_t at, std::uint32_t count, bool keep_short);
+  // Copies up to `count` bytes at `at`, below head_end_, of the header and directory as the
+  // stream gave them; returns how many.
+  std::size_t HeadBytes(std::uint64_t at, char* out, std::size_t count);
+
   support::InputFile file_;
   TZRQHeader header_ = {};
   std::uint32_t data_start_ = 0;
   EntryList entries_;
+  // Where what was read of the header and directory ends. Those bytes are the header and
+  // the entries again, then `tail_`: what a stream gave of an entry it ended inside.
+  std::uint64_t head_end_ = 0;
+  std::string tail_;
+  // The entry HeadBytes reached last, and where it begins: a member is read forward.
+  std::size_t near_entry_ = 0;
+  std::uint64_t near_entry_at_ = 0;
   std::optional<std::optional<std::uint64_t>> size_;
   char buffer_[kCopyBlockSize];
 };

@@ -27,6 +27,10 @@ class EntryList {
   void BeginEntry();
   void AppendName(const char* data, std::size_t length);
   void FinishEntry(std::uint32_t offset, std::uint32_t size);
+  // What arrived of the name of an entry begun and not finished.
+  std::string_view Unfinished() const {
+    return std::string_view(name_, static_cast<std::size_t>(used_ - name_));
+  }
 
  private:
   // Makes room for `length` more bytes after the name being built, moving it if needed.

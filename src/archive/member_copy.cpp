@@ -23,14 +23,37 @@ std::uint64_t CopyWrites(const TZRQEntry& entry, std::uint64_t archive_size) {
   return there == entry.Size ? there : there / kCopyBlockSize * kCopyBlockSize;
 }
 
+bool Archive::CanCopy(const TZRQEntry& entry) const {
+  const std::uint64_t position = file_.Position();
+  if (!file_.IsStream() || entry.Size == 0 || entry.Offset >= position) return true;
+  // What lies between the head and the stream's position is gone.
+  if (entry.Offset >= head_end_) return false;
+  return entry.Offset + std::uint64_t{entry.Size} <= head_end_ || position == head_end_;
+}
+
+std::uint32_t Archive::ReadBlock(std::uint64_t at, std::uint32_t count, bool keep_short) {
+  std::uint32_t got = 0;
+  // Only a stream is ever behind: CanCopy has said that the head holds these bytes.
+  if (at < file_.Position()) got = static_cast<std::uint32_t>(HeadBytes(at, buffer_, count));
+  if (!keep_short) {
+    file_.ReadExact(buffer_ + got, count - got);
+    return count;
+  }
+  return got + static_cast<std::uint32_t>(file_.ReadCounted(buffer_ + got, count - got));
+}
+
 std::uint64_t Archive::CopyMember(const TZRQEntry& entry, platform::File to, bool in_platform,
                                   CopyProgress* progress, bool keep_short) {
-  file_.Seek(entry.Offset);
+  if (!CanCopy(entry)) support::Check(support::kSeekBack);
+  // A stream moves only to read: an empty member, or one in the head, leaves it where it is
+  // for the members after it.
+  const bool behind = file_.IsStream() && (entry.Size == 0 || entry.Offset < file_.Position());
+  if (!behind) file_.Seek(entry.Offset);
   // The platform copies what the loop would write; the loop does the rest, and meets the
   // end of the archive or a failing write just as it would have alone.
   std::uint32_t done = 0;
   const std::optional<std::uint64_t> archive_size = Size();
-  if (archive_size && entry.Size >= kCopyBlockSize && in_platform) {
+  if (archive_size && entry.Size >= kCopyBlockSize && in_platform && !behind) {
     const std::uint64_t inside = CopyWrites(entry, *archive_size);
     const std::uint64_t piece = progress != nullptr ? kProgressPiece : inside;
     while (done < inside) {
@@ -43,12 +66,7 @@ std::uint64_t Archive::CopyMember(const TZRQEntry& entry, platform::File to, boo
   do {
     const std::uint32_t to_block_end = kCopyBlockSize - done % kCopyBlockSize;
     const std::uint32_t piece = std::min(entry.Size - done, to_block_end);
-    std::uint32_t got = piece;
-    if (keep_short) {
-      got = static_cast<std::uint32_t>(file_.ReadCounted(buffer_, piece));
-    } else {
-      file_.ReadExact(buffer_, piece);
-    }
+    const std::uint32_t got = ReadBlock(std::uint64_t{entry.Offset} + done, piece, keep_short);
     support::Check(support::WriteAllOrDiskFull(to, buffer_, got));
     done += got;
     if (progress != nullptr) progress->Copied(got);

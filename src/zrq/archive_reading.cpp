@@ -3,6 +3,7 @@
 #include "support/in_out_error.h"
 #include "zrq/console.h"
 #include "zrq/failure_text.h"
+#include "zrq/shown_name.h"
 
 namespace zrq {
 
@@ -64,6 +65,12 @@ std::string DirectoryCutText(const OpenedArchive& archive) {
   return "the directory is cut short: the file ends inside entry " +
          std::to_string(archive.Entries().Count() + 1) + ", which begins at byte " +
          std::to_string(*archive.DirectoryCutAt());
+}
+
+std::string PassedText(const OpenedArchive& archive, const std::string& passed,
+                       const std::string& remedy) {
+  return "stored before a member " + passed + " earlier, and " + Shown(archive.Path()) +
+         " is read once through (" + remedy + ")";
 }
 
 }  // namespace zrq

@@ -41,4 +41,9 @@ class OpenedArchive {
 // "the directory ends inside entry N at byte P": the report of a directory cut short.
 std::string DirectoryCutText(const OpenedArchive& archive);
 
+// Why a stream cannot give a member stored before data it has passed: "stored before a
+// member `passed` earlier, and PATH is read once through (`remedy`)".
+std::string PassedText(const OpenedArchive& archive, const std::string& passed,
+                       const std::string& remedy);
+
 }  // namespace zrq

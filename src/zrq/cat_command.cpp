@@ -63,10 +63,11 @@ int Cat(const Options& options) {
       continue;
     }
     const archive::TZRQEntry& entry = entries[found];
-    if (archive.Archive().IsStream() && entry.Offset < archive.Archive().Position()) {
-      Problem(name, "stored before a member asked for earlier, and " + Shown(archive.Path()) +
-                        " is read once through (ask in archive order)");
-      return kTrouble;
+    // Nothing of the stream is read for it: the members after it are still there.
+    if (!archive.Archive().CanCopy(entry)) {
+      Problem(name, PassedText(archive, "asked for", "ask in archive order"));
+      status = kProblem;
+      continue;
     }
     try {
       if (!WriteMember(entry, archive, out)) {

@@ -79,6 +79,13 @@ int WriteMembers(const Request& request, const OpenedArchive& opened, archive::D
   bool refused = plan.refused;
   for (std::size_t i = 0; i < entries.Count(); ++i) {
     if (plan.steps[i] != Plan::kWrite) continue;
+    // Refused before its file is made, and without a byte read: the rest can follow.
+    if (!opened.Archive().CanCopy(entries[i])) {
+      Problem(entries[i].Name, PassedText(opened, "written", "extract it alone, or from a file"));
+      refused = true;
+      progress.AddMember();
+      continue;
+    }
     archive::Obstacle why;
     const archive::DiskWriter::Outcome outcome = writer.Write(entries[i], &progress, why);
     Tell(entries[i], outcome, why);

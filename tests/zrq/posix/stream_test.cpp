@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <map>
 #include <regex>
 
+#include "head_archives.h"
 #include "work_folder.h"
 
 namespace zrq_test {
@@ -80,13 +82,71 @@ TEST(ZrqStream, ExtractLeavesWhatItLeavesFromTheFile) {
   }
 }
 
+// Of members whose data lie in the header and directory a stream has read, it gives what the
+// file gives; a member it has passed beyond those is reported, and the rest go on.
+TEST(ZrqStream, GivesWhatTheFileGivesOfItsHead) {
+  SKIP_WHEN_EMULATED();
+  const std::string zrq = ZRQ_EXE;
+  for (const HeadArchive& row : HeadArchives()) {
+    SCOPED_TRACE(row.what);
+    WorkFolder folder;
+    folder.Put("a.zrq", row.bytes);
+    for (const char* name : {"from-file", "from-pipe", "from-input", "alone"}) {
+      folder.MakeFolder(name);
+    }
+    const process::Result file = Shell(folder, zrq + " extract -C from-file a.zrq");
+    const process::Result piped = Shell(folder, "cat a.zrq | " + zrq + " extract -C from-pipe -");
+    const process::Result input = Shell(folder, zrq + " extract -C from-input - < a.zrq");
+    EXPECT_EQ(input.status, file.status);
+    EXPECT_EQ(folder.Tree("from-input"), folder.Tree("from-file"));
+    auto tree = folder.Tree("from-file");
+    int status = file.status;
+    std::string err = std::regex_replace(file.err, std::regex("a\\.zrq"), "standard input");
+    if (!row.extract_passed.empty()) {
+      ASSERT_EQ(file.status, 0) << file.err;
+      const process::Result alone =
+          Shell(folder, "cat a.zrq | " + zrq + " extract -C alone - " + row.extract_passed);
+      EXPECT_EQ(alone.status, 0) << alone.err;
+      EXPECT_EQ(
+          folder.Tree("alone"),
+          (std::map<std::string, std::string>{{row.extract_passed, tree.at(row.extract_passed)}}));
+      tree.erase(row.extract_passed);
+      status = 1;
+      err = PassedLine(row.extract_passed, false);
+    }
+    EXPECT_EQ(piped.status, status);
+    EXPECT_EQ(piped.err, err);
+    EXPECT_EQ(folder.Tree("from-pipe"), tree);
+
+    std::string names;
+    std::string out;  // what the file gives of the members a stream can give
+    for (const std::string& name : row.cat) {
+      names += " " + name;
+      if (name != row.cat_passed) out += Shell(folder, zrq + " cat a.zrq " + name).out;
+    }
+    const process::Result file_cat = Shell(folder, zrq + " cat a.zrq" + names);
+    const process::Result piped_cat = Shell(folder, "cat a.zrq | " + zrq + " cat -" + names);
+    if (row.cat_passed.empty()) {
+      EXPECT_EQ(file_cat.out, out);
+      EXPECT_EQ(piped_cat.status, file_cat.status);
+      EXPECT_EQ(piped_cat.err,
+                std::regex_replace(file_cat.err, std::regex("a\\.zrq"), "standard input"));
+    } else {
+      EXPECT_EQ(file_cat.status, 0) << file_cat.err;
+      EXPECT_EQ(piped_cat.status, 1);
+      EXPECT_EQ(piped_cat.err, PassedLine(row.cat_passed, true));
+    }
+    EXPECT_EQ(piped_cat.out, out);
+  }
+}
+
 TEST(ZrqStream, CatCannotGoBack) {
   SKIP_WHEN_EMULATED();
   WorkFolder folder;
   folder.Put("a.zrq", Build(kMembers));
   const process::Result run = Shell(folder, "cat a.zrq | " + std::string(ZRQ_EXE) + " cat - c b");
   EXPECT_EQ(run.out, "sea");
-  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, Lines({"zrq: b: stored before a member asked for earlier, and standard input "
                             "is read once through (ask in archive order)"}));
 }

@@ -2,6 +2,10 @@
 // with no line end or Ctrl+Z of the archive's taken as text.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
+
+#include "head_archives.h"
 #include "work_folder.h"
 
 namespace zrq_test {
@@ -37,6 +41,56 @@ TEST(ZrqStreamWindows, ReadsStandardInputAsTheFile) {
           EXPECT_EQ(input.out.substr(0, text_bytes.size()), text_bytes);
         }
       }
+    }
+  }
+}
+
+// Members in the header and directory that a pipe has passed: what the file gives, but for
+// a member passed beyond them, which is reported while the rest go on.
+TEST(ZrqStreamWindows, GivesWhatTheFileGivesOfItsHead) {
+  for (const HeadArchive& row : HeadArchives()) {
+    SCOPED_TRACE(row.what);
+    WorkFolder folder;
+    folder.Put("a.zrq", row.bytes);
+    folder.MakeFolder("from-file");
+    folder.MakeFolder("from-pipe");
+    process::Options options;
+    options.cwd = folder.Path("");
+    options.input_file = folder.Path("a.zrq");
+    options.input_through_pipe = true;
+    const process::Result file = folder.Zrq({"extract", "-C", "from-file", "a.zrq"});
+    const process::Result piped =
+        process::Run(ZRQ_EXE, {"extract", "-C", "from-pipe", "-"}, options);
+    auto tree = folder.Tree("from-file");
+    int status = file.status;
+    std::string err = std::regex_replace(file.err, std::regex("a\\.zrq"), "standard input");
+    if (!row.extract_passed.empty()) {
+      tree.erase(row.extract_passed);
+      status = 1;
+      err = PassedLine(row.extract_passed, false);
+    }
+    EXPECT_EQ(piped.status, status);
+    EXPECT_EQ(piped.err, err);
+    EXPECT_EQ(folder.Tree("from-pipe"), tree);
+
+    std::vector<std::string> from_file = {"cat", "a.zrq"}, from_input = {"cat", "-"};
+    std::string out;  // what the file gives of the members a pipe can give
+    for (const std::string& name : row.cat) {
+      from_file.push_back(name);
+      from_input.push_back(name);
+      if (name != row.cat_passed) out += folder.Zrq({"cat", "a.zrq", name}).out;
+    }
+    const process::Result file_cat = folder.Zrq(from_file);
+    const process::Result piped_cat = process::Run(ZRQ_EXE, from_input, options);
+    EXPECT_EQ(piped_cat.out, out);
+    if (row.cat_passed.empty()) {
+      EXPECT_EQ(file_cat.out, out);
+      EXPECT_EQ(piped_cat.status, file_cat.status);
+      EXPECT_EQ(piped_cat.err,
+                std::regex_replace(file_cat.err, std::regex("a\\.zrq"), "standard input"));
+    } else {
+      EXPECT_EQ(piped_cat.status, 1);
+      EXPECT_EQ(piped_cat.err, PassedLine(row.cat_passed, true));
     }
   }
 }
