@@ -232,6 +232,8 @@ if [[ " $parts " == *" names "* ]]; then
   names_side
 fi
 
+# The sets are made only for the parts that time them.
+[[ " $parts " =~ \ (extract|read|create|pipes)\  ]] || sets=""
 rows=()
 for set in $sets; do
   say "$set: making members"

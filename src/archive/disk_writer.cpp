@@ -35,18 +35,6 @@ Obstacle::Kind KindThere(platform::PathKind kind) {
 
 }  // namespace
 
-PathName SplitMemberPath(std::string_view name, std::vector<std::string_view>& parts) {
-  parts.clear();
-  bool folder = false;
-  EachPart(name, [&parts, &folder](std::string_view part) {
-    folder = part.empty() || part == ".";
-    if (!folder) parts.push_back(part);
-    return true;
-  });
-  if (parts.empty()) return PathName::kNone;
-  return folder ? PathName::kFolder : PathName::kFile;
-}
-
 DiskWriter::DiskWriter(Archive& archive, Existing existing)
     : archive_(archive), existing_(existing) {
   platform::Identify(archive.Handle(), archive_identity_);
@@ -70,7 +58,8 @@ bool DiskWriter::IsEmpty() const {
 
 bool DiskWriter::Split(std::string_view name, Obstacle& why) {
   why = Obstacle();
-  switch (CheckMemberName(name)) {
+  Describe(name, ThisSystem(), path_);
+  switch (path_.check) {
     case NameCheck::kWritable:
       break;
     case NameCheck::kUnsafe:
@@ -80,7 +69,7 @@ bool DiskWriter::Split(std::string_view name, Obstacle& why) {
       why.kind = Obstacle::kLongName;
       return false;
   }
-  if (SplitMemberPath(name, parts_) == PathName::kFile) return true;
+  if (path_.shape == PathName::kFile) return true;
   why.kind = Obstacle::kNoFileName;
   return false;
 }
@@ -91,13 +80,13 @@ const platform::Folder& DiskWriter::Innermost() const {
 
 bool DiskWriter::Reach(std::size_t count, bool make, Obstacle& why) {
   std::size_t kept = 0;
-  while (kept < held_.size() && kept < count && held_[kept].part == parts_[kept]) ++kept;
+  while (kept < held_.size() && kept < count && held_[kept].part == path_.parts[kept]) ++kept;
   // A folder above the innermost is no longer open: the way is walked again from the root.
   if (kept < held_.size()) kept = 0;
   if (kept < held_.size()) platform::CloseFolder(held_.back().folder);
   held_.resize(kept);
   while (held_.size() < count) {
-    Held next{std::string(parts_[held_.size()]), platform::Folder()};
+    Held next{std::string(path_.parts[held_.size()]), platform::Folder()};
     platform::PathKind found = platform::PathKind::kMissing;
     const platform::Code code =
         platform::OpenFolderIn(Innermost(), next.part, make, next.folder, found);
@@ -112,7 +101,7 @@ bool DiskWriter::Reach(std::size_t count, bool make, Obstacle& why) {
           found == platform::PathKind::kLink ? Obstacle::kLinkOnPath : Obstacle::kNoFolderOnPath;
       for (std::size_t i = 0; i <= held_.size(); ++i) {
         if (i != 0) why.folder.push_back('/');
-        why.folder.append(parts_[i]);
+        why.folder.append(path_.parts[i]);
       }
       return false;
     }
@@ -124,10 +113,10 @@ bool DiskWriter::Reach(std::size_t count, bool make, Obstacle& why) {
 
 Obstacle DiskWriter::Look(std::string_view name) {
   Obstacle why;
-  if (!Split(name, why) || !Reach(parts_.size() - 1, false, why)) return why;
+  if (!Split(name, why) || !Reach(path_.parts.size() - 1, false, why)) return why;
   platform::PathKind kind = platform::PathKind::kMissing;
   const platform::Code code =
-      platform::StatusIn(Innermost(), std::string(parts_.back()), kind, why.identity);
+      platform::StatusIn(Innermost(), std::string(path_.parts.back()), kind, why.identity);
   if (code != platform::kSuccess) return Failure(code);
   why.kind = KindThere(kind);
   return why;
@@ -136,8 +125,8 @@ Obstacle DiskWriter::Look(std::string_view name) {
 DiskWriter::Outcome DiskWriter::Write(const TZRQEntry& entry, CopyProgress* progress,
                                       Obstacle& why) {
   if (!Split(entry.Name, why)) return kRefused;
-  if (!Reach(parts_.size() - 1, true, why)) return DiskIsFull(why) ? kFailed : kRefused;
-  const std::string name(parts_.back());
+  if (!Reach(path_.parts.size() - 1, true, why)) return DiskIsFull(why) ? kFailed : kRefused;
+  const std::string name(path_.parts.back());
   platform::File file;
   std::string temporary;  // the new file's name until it replaces the old one
   platform::Code code = platform::CreateIn(Innermost(), name, file);

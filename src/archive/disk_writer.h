@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "archive/names.h"
 #include "platform/folder_handles.h"
 #include "platform/platform.h"
 
@@ -18,16 +19,6 @@ namespace archive {
 
 // What becomes of a member whose file exists.
 enum class Existing { kStop, kOverwrite, kSkip };
-
-// How a member's name reads as a path below the folder.
-enum class PathName {
-  kFile,    // parts to make the folders of, then the file's own
-  kNone,    // no part is left
-  kFolder,  // it ends in a separator or a "." part: the name of a folder, never of a file
-};
-
-// The parts between '/' and '\', empty and "." parts left out.
-PathName SplitMemberPath(std::string_view name, std::vector<std::string_view>& parts);
 
 // What stands in a member's way, or where it would go.
 struct Obstacle {
@@ -41,7 +32,7 @@ struct Obstacle {
     kOther,           // neither a file nor a link there
     kArchive,         // the open archive is the file there
     kExists,          // a file is there, and is kept
-    kNoFileName,      // the name names no file: see SplitMemberPath
+    kNoFileName,      // the name names no file: see PathName
     kUnsafeName,      // the name leads out of the folder or to a device
     kLongName,        // the name is longer than a path may be
   };
@@ -86,7 +77,7 @@ class DiskWriter {
     platform::Folder folder;  // open only for the innermost
   };
 
-  // Reads the name into parts_; false when it names no file.
+  // Reads the name into path_; false when it names no file that may be written.
   bool Split(std::string_view name, Obstacle& why);
   // Holds the folder of the first `count` parts of parts_, from the one held for the
   // member before where it lies on the way. False when one is not there as a folder: `why`
@@ -105,7 +96,7 @@ class DiskWriter {
   std::string root_path_;
   platform::Folder root_;
   std::vector<Held> held_;
-  std::vector<std::string_view> parts_;
+  MemberPath path_;
   platform::FileIdentity archive_identity_;
 };
 

@@ -101,7 +101,7 @@ class LookingFiles {
   // The part as the system compares names; a view into `part` where that is the same.
   std::string_view Folded(std::string_view part) {
     const std::string_view key = FileKey(part, system_, scratch_);
-    return key.data() == scratch_.data() ? kept_.emplace_back(scratch_) : key;
+    return key.data() == scratch_.key.data() ? kept_.emplace_back(scratch_.key) : key;
   }
 
   // The created file of an earlier member that stands where a folder is needed.
@@ -174,7 +174,7 @@ class LookingFiles {
   LastByKey<FilesAt> files_{reached_, entries_.Count()};
   // The keys that differ from the names they come from.
   std::deque<std::string> kept_;
-  std::string scratch_;
+  MemberPath scratch_;
 };
 
 }  // namespace

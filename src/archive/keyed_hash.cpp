@@ -78,7 +78,8 @@ std::uint64_t KeyedHash(std::string_view bytes) {
   const std::size_t whole = bytes.size() & ~std::size_t{7};
   for (std::size_t at = 0; at < whole; at += 8) state.Take(Word(bytes.data() + at));
   char last[8] = {};
-  std::memcpy(last, bytes.data() + whole, bytes.size() - whole);
+  // An empty view may hold no pointer at all.
+  if (bytes.size() > whole) std::memcpy(last, bytes.data() + whole, bytes.size() - whole);
   last[7] = static_cast<char>(bytes.size());
   state.Take(Word(last));
   return state.Finish();

@@ -6,10 +6,9 @@ namespace archive {
 namespace {
 
 bool Unsafe(std::string_view name, bool (*takes_part)(std::string_view)) {
-  if (!name.empty() && IsSeparator(name[0])) return true;
-  if (name.size() >= 2 && name[1] == ':') return true;
-  return !EachPart(
-      name, [takes_part](std::string_view part) { return part != ".." && takes_part(part); });
+  return UnsafeStart(name) || !EachPart(name, [takes_part](std::string_view part) {
+           return !UnsafePart(part, takes_part);
+         });
 }
 
 }  // namespace

@@ -25,6 +25,15 @@ bool EachPart(std::string_view name, Part part) {
   }
 }
 
+// The rule unzrq judges a name by: its start (a separator, or a drive's colon), and each
+// part (".." or one that `takes_part`, the system's rule, refuses).
+inline bool UnsafeStart(std::string_view name) {
+  return (!name.empty() && IsSeparator(name[0])) || (name.size() >= 2 && name[1] == ':');
+}
+inline bool UnsafePart(std::string_view part, bool (*takes_part)(std::string_view)) {
+  return part == ".." || !takes_part(part);
+}
+
 // Whether a member may be written under its name here: only inside the current folder,
 // and never through a name part that the platform would read as a device, a file's
 // stream, "." or "..".

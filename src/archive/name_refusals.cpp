@@ -7,17 +7,6 @@
 #include "platform/platform.h"
 
 namespace archive {
-namespace {
-
-// A system with loose names drops the dots and spaces that end a part, "." aside.
-bool RenamedBy(std::string_view name, const System& system) {
-  return system.loose_names && !archive::EachPart(name, [](std::string_view part) {
-           return part == "." || part.empty() || (part.back() != '.' && part.back() != ' ');
-         });
-}
-
-}  // namespace
-
 std::string NameRefusal(std::string_view name) {
   if (name.empty()) return "an empty name";
   if (name.find('\0') != std::string_view::npos) return "the name holds a 0 byte";
@@ -27,13 +16,15 @@ std::string NameRefusal(std::string_view name) {
     return std::string("a '\\' in a ") + ThisSystem().name +
            " file name, which unzrq reads as a folder separator";
   }
+  MemberPath path;
   for (const System& system : kSystems) {
-    const std::string reason = SkipReason(name, system);
+    Describe(name, system, path);
+    const std::string reason = SkipReason(name, path.check, system);
     if (!reason.empty())
       return std::string("unzrq on ") + system.name + " would skip it: " + reason;
     const std::string unnameable = UnnameableReason(name, system);
     if (!unnameable.empty()) return "unzrq could not write it: " + unnameable;
-    if (RenamedBy(name, system)) {
+    if (path.renamed) {
       return std::string("unzrq on ") + system.name +
              " would write it under another name, without the dots and spaces that end a part";
     }

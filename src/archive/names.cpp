@@ -24,9 +24,13 @@ char Upper(char c) {
 
 }  // namespace
 
+// Its own rule for a part: the platform's where it runs.
+auto PartRule(const System& system) {
+  return &system == &ThisSystem() ? platform::MayCreateUnder : system.takes_part;
+}
+
 NameCheck Judge(std::string_view name, const System& system) {
-  return &system == &ThisSystem() ? CheckMemberName(name)
-                                  : CheckMemberName(name, system.takes_part);
+  return CheckMemberName(name, PartRule(system));
 }
 
 constexpr char kNeverInWindowsNames[] =
@@ -41,7 +45,11 @@ const System& ThisSystem() {
 }
 
 std::string SkipReason(std::string_view name, const System& system) {
-  switch (Judge(name, system)) {
+  return SkipReason(name, Judge(name, system), system);
+}
+
+std::string SkipReason(std::string_view name, NameCheck check, const System& system) {
+  switch (check) {
     case NameCheck::kWritable:
       return std::string();
     case NameCheck::kTooLong:
@@ -66,7 +74,38 @@ std::string UnnameableReason(std::string_view name, const System& system) {
          " in a file name";
 }
 
-std::string_view FileKey(std::string_view name, const System& system, std::string& scratch) {
+void Describe(std::string_view name, const System& system, MemberPath& path) {
+  const auto takes_part = PartRule(system);
+  bool unsafe = UnsafeStart(name);
+  bool separated = false;
+  std::string_view last;
+  path.parts.clear();
+  path.key.clear();
+  path.renamed = false;
+  EachPart(name, [&](std::string_view part) {
+    separated = separated || part.data() != name.data();
+    last = part;
+    unsafe = unsafe || UnsafePart(part, takes_part);
+    if (part.empty() || part == ".") return true;
+    path.parts.push_back(part);
+    if (system.loose_names) {
+      path.renamed = path.renamed || part.back() == '.' || part.back() == ' ';
+      const std::size_t kept = part.find_last_not_of(". ");
+      if (kept != std::string_view::npos) part = part.substr(0, kept + 1);
+    }
+    if (!path.key.empty()) path.key.push_back('/');
+    for (const char c : part) path.key.push_back(system.loose_names ? Upper(c) : c);
+    return true;
+  });
+  const bool folder = last.empty() || last == ".";
+  path.ends_in_no_file = separated && folder;
+  path.shape = path.parts.empty() ? PathName::kNone : folder ? PathName::kFolder : PathName::kFile;
+  path.check = unsafe                             ? NameCheck::kUnsafe
+               : name.size() > platform::kMaxPath ? NameCheck::kTooLong
+                                                  : NameCheck::kWritable;
+}
+
+std::string_view FileKey(std::string_view name, const System& system, MemberPath& scratch) {
   // Most names are their own key: one part, and for loose names no lower case and no dot
   // or space at the end.
   const auto changes = [&system](char c) {
@@ -76,41 +115,35 @@ std::string_view FileKey(std::string_view name, const System& system, std::strin
       !(system.loose_names && !name.empty() && (name.back() == '.' || name.back() == ' '))) {
     return name;
   }
-  scratch.clear();
-  EachPart(name, [&system, &scratch](std::string_view part) {
-    if (system.loose_names) {
-      const std::size_t kept = part.find_last_not_of(". ");
-      if (kept != std::string_view::npos) part = part.substr(0, kept + 1);
-    }
-    if (!part.empty() && part != ".") {
-      if (!scratch.empty()) scratch.push_back('/');
-      for (const char c : part) scratch.push_back(system.loose_names ? Upper(c) : c);
-    }
-    return true;
-  });
-  return scratch;
+  Describe(name, system, scratch);
+  return scratch.key;
 }
 
 FileKeys::FileKeys(const EntryList& entries, const System& system) : system_(system) {
   keys_.reserve(entries.Count());
-  std::string scratch;
+  MemberPath scratch;
   for (std::size_t i = 0; i < entries.Count(); ++i) Take(entries[i].Name, scratch);
 }
 
 FileKeys::FileKeys(const std::vector<std::string>& names, const System& system) : system_(system) {
   keys_.reserve(names.size());
-  std::string scratch;
+  MemberPath scratch;
   for (const std::string& name : names) Take(name, scratch);
 }
 
-void FileKeys::Take(std::string_view name, std::string& scratch) {
+void FileKeys::Take(std::string_view name, MemberPath& scratch) {
   const std::string_view key = FileKey(name, system_, scratch);
-  keys_.push_back(key.data() == scratch.data() ? kept_.emplace_back(scratch) : key);
+  keys_.push_back(key.data() == scratch.key.data() ? kept_.emplace_back(scratch.key) : key);
 }
 
 std::size_t FileKeys::Add(std::string_view name) {
-  std::string scratch;
+  MemberPath scratch;
   keys_.push_back(kept_.emplace_back(FileKey(name, system_, scratch)));
+  return keys_.size() - 1;
+}
+
+std::size_t FileKeys::AddKey(std::string_view key) {
+  keys_.push_back(key);
   return keys_.size() - 1;
 }
 

@@ -33,17 +33,44 @@ const System& ThisSystem();
 // How unzrq on `system` judges a member's name.
 NameCheck Judge(std::string_view name, const System& system);
 
-// Why unzrq on `system` passes over a member of this name; empty when it writes it.
+// Why unzrq on `system` passes over a member of this name; empty when it writes it. The
+// second form takes the check Describe made.
 std::string SkipReason(std::string_view name, const System& system);
+std::string SkipReason(std::string_view name, NameCheck check, const System& system);
 
 // Why no file of this name can be made on `system`, whatever folder it is in; empty when
 // one can. unzrq there fails on such a member; zrq writes none.
 std::string UnnameableReason(std::string_view name, const System& system);
 
-// The name as the system's files go by it: parts between '/' or '\' joined by '/', with
-// empty parts and "." left out; for loose names in ASCII upper case and without the dots
-// and spaces that end a part.
-std::string_view FileKey(std::string_view name, const System& system, std::string& scratch);
+// How a member's name reads as a path below a folder.
+enum class PathName {
+  kFile,    // parts to make the folders of, then the file's own
+  kNone,    // no part is left
+  kFolder,  // it ends in a separator or a "." part: the name of a folder, never of a file
+};
+
+// A member's name as one system reads it, worked out in one walk of its parts: what unzrq
+// there makes of it, the parts a writer walks, and the key its file goes by.
+struct MemberPath {
+  NameCheck check = NameCheck::kWritable;
+  PathName shape = PathName::kNone;
+  // A separator, then nothing or ".": no file of the system has the name.
+  bool ends_in_no_file = false;
+  // The system drops the dots and spaces that end a part, and so gives the file another name.
+  bool renamed = false;
+  // Between '/' and '\', empty and "." parts left out: views into the name.
+  std::vector<std::string_view> parts;
+  // The parts joined by '/', with empty parts and "." left out; for loose names in ASCII
+  // upper case and without the dots and spaces that end a part. Each '/' in it ends the key
+  // of a folder on the way.
+  std::string key;
+};
+
+void Describe(std::string_view name, const System& system, MemberPath& path);
+
+// The key of Describe, where most names are their own: a view into `name` or into
+// `scratch`'s key.
+std::string_view FileKey(std::string_view name, const System& system, MemberPath& scratch);
 
 // The key of each name of a directory, held apart only where it differs from the name;
 // as the keys of a LastByKey too.
@@ -53,6 +80,9 @@ class FileKeys {
   FileKeys(const std::vector<std::string>& names, const System& system);
   // Keys a name that no entry need have, such as one asked for, after the rest: its index.
   std::size_t Add(std::string_view name);
+  // Puts a key as it stands after the rest, such as a folder's part of one held here: its
+  // index. It must live as long as this.
+  std::size_t AddKey(std::string_view key);
   std::size_t Count() const { return keys_.size(); }
   std::string_view operator[](std::size_t index) const { return keys_[index]; }
 
@@ -61,7 +91,7 @@ class FileKeys {
   bool Before(std::size_t i, std::size_t j) const { return keys_[i] < keys_[j]; }
 
  private:
-  void Take(std::string_view name, std::string& scratch);
+  void Take(std::string_view name, MemberPath& scratch);
 
   const System& system_;
   std::vector<std::string_view> keys_;

@@ -38,9 +38,9 @@ std::string Code(platform::Code code) {
 }
 
 bool EndsInNoFile(std::string_view name) {
-  const std::size_t last = name.find_last_of("/\\");
-  return last != std::string_view::npos &&
-         (last + 1 == name.size() || name.substr(last + 1) == ".");
+  archive::MemberPath path;
+  archive::Describe(name, archive::ThisSystem(), path);
+  return path.ends_in_no_file;
 }
 
 // One line of the forecast: what happens, and why.

@@ -30,12 +30,13 @@ struct FilesThere {
 };
 
 // Why the name alone keeps the member from being written; empty when it does not.
-std::string WhyNotWritten(std::string_view name, std::vector<std::string_view>& parts) {
-  std::string reason = SkipReason(name, ThisSystem());
+std::string WhyNotWritten(std::string_view name, archive::MemberPath& path) {
+  archive::Describe(name, ThisSystem(), path);
+  std::string reason = SkipReason(name, path.check, ThisSystem());
   // Such a name could only reach a file of another name.
   if (reason.empty()) reason = UnnameableReason(name, ThisSystem());
   if (!reason.empty()) return reason + ", not written";
-  switch (archive::SplitMemberPath(name, parts)) {
+  switch (path.shape) {
     case archive::PathName::kFile:
       return std::string();
     case archive::PathName::kNone:
@@ -77,10 +78,10 @@ bool Select(archive::FileKeys& keys, const std::vector<std::string>& wanted, Pla
 void KeepTheLastOfEachName(const archive::EntryList& entries, const archive::FileKeys& keys,
                            Plan& plan, Told& told) {
   archive::LastByKey<archive::FileKeys> last(keys, entries.Count());
-  std::vector<std::string_view> parts;
+  archive::MemberPath path;
   for (std::size_t i = 0; i < entries.Count(); ++i) {
     if (plan.steps[i] != Plan::kWrite) continue;
-    std::string why = WhyNotWritten(entries[i].Name, parts);
+    std::string why = WhyNotWritten(entries[i].Name, path);
     if (!why.empty()) {
       plan.steps[i] = Plan::kRefused;
       told.emplace_back(i, std::move(why));

@@ -4,35 +4,94 @@
 #include <string_view>
 #include <vector>
 
-#include "archive/disk_writer.h"
+#include "archive/names.h"
 
 namespace {
 
+using archive::NameCheck;
 using archive::PathName;
 
-// How a member's name reads as a path below the folder it is written into.
-TEST(SplitMemberPath, TakesPartsBetweenEitherSeparatorAndTellsFolderNames) {
+// How a member's name reads as a path below the folder it is written into, on POSIX and on
+// Windows: one walk gives the parts, the key, and what unzrq there makes of it.
+TEST(MemberPath, TellsPartsKeyAndVerdictOnEachSystem) {
   const struct {
     std::string_view name;
-    PathName read;
+    PathName shape;
     std::vector<std::string_view> parts;
+    std::string_view posix_key, windows_key;
+    bool ends_in_no_file = false;
+    bool renamed_on_windows = false;
+    NameCheck posix = NameCheck::kWritable, windows = NameCheck::kWritable;
   } rows[] = {
-      {"c", PathName::kFile, {"c"}},
-      {"./c", PathName::kFile, {"c"}},
-      {"a//b", PathName::kFile, {"a", "b"}},
-      {"a\\b", PathName::kFile, {"a", "b"}},
-      {"s/./x", PathName::kFile, {"s", "x"}},
-      {"d/", PathName::kFolder, {"d"}},
-      {"b\\", PathName::kFolder, {"b"}},
-      {"x/.", PathName::kFolder, {"x"}},
-      {"", PathName::kNone, {}},
-      {".", PathName::kNone, {}},
-      {"./", PathName::kNone, {}},
+      {"c", PathName::kFile, {"c"}, "c", "C"},
+      {"./c", PathName::kFile, {"c"}, "c", "C"},
+      {"a//b", PathName::kFile, {"a", "b"}, "a/b", "A/B"},
+      {"a\\b", PathName::kFile, {"a", "b"}, "a/b", "A/B"},
+      {"s/./x", PathName::kFile, {"s", "x"}, "s/x", "S/X"},
+      {"d/", PathName::kFolder, {"d"}, "d", "D", true},
+      {"b\\", PathName::kFolder, {"b"}, "b", "B", true},
+      {"x/.", PathName::kFolder, {"x"}, "x", "X", true},
+      {"", PathName::kNone, {}, "", ""},
+      {".", PathName::kNone, {}, "", ""},
+      {"./", PathName::kNone, {}, "", "", true},
+      {"Trail. /x.", PathName::kFile, {"Trail. ", "x."}, "Trail. /x.", "TRAIL/X", false, true},
+      {"../x",
+       PathName::kFile,
+       {"..", "x"},
+       "../x",
+       "../X",
+       false,
+       true,
+       NameCheck::kUnsafe,
+       NameCheck::kUnsafe},
+      {"/x",
+       PathName::kFile,
+       {"x"},
+       "x",
+       "X",
+       false,
+       false,
+       NameCheck::kUnsafe,
+       NameCheck::kUnsafe},
+      {"C:x",
+       PathName::kFile,
+       {"C:x"},
+       "C:x",
+       "C:X",
+       false,
+       false,
+       NameCheck::kUnsafe,
+       NameCheck::kUnsafe},
+      {"sub/aux.txt",
+       PathName::kFile,
+       {"sub", "aux.txt"},
+       "sub/aux.txt",
+       "SUB/AUX.TXT",
+       false,
+       false,
+       NameCheck::kWritable,
+       NameCheck::kUnsafe},
   };
-  std::vector<std::string_view> parts = {"left over"};
+  archive::MemberPath path;
+  path.parts = {"left over"};
   for (const auto& row : rows) {
-    EXPECT_EQ(archive::SplitMemberPath(row.name, parts), row.read) << row.name;
-    EXPECT_EQ(parts, row.parts) << row.name;
+    for (const archive::System& system : archive::kSystems) {
+      const bool windows = system.loose_names;
+      SCOPED_TRACE(std::string(row.name) + " on " + system.name);
+      archive::Describe(row.name, system, path);
+      EXPECT_EQ(path.shape, row.shape);
+      EXPECT_EQ(path.parts, row.parts);
+      EXPECT_EQ(path.key, windows ? row.windows_key : row.posix_key);
+      EXPECT_EQ(path.ends_in_no_file, row.ends_in_no_file);
+      EXPECT_EQ(path.renamed, windows && row.renamed_on_windows);
+      // Where this is the system the tests run on, the platform's own rule judges parts.
+      if (&system != &archive::ThisSystem()) {
+        EXPECT_EQ(path.check, windows ? row.windows : row.posix);
+      }
+      EXPECT_EQ(path.check, archive::Judge(row.name, system));
+      archive::MemberPath scratch;
+      EXPECT_EQ(archive::FileKey(row.name, system, scratch), path.key);
+    }
   }
 }
 
