@@ -32,18 +32,73 @@ std::string NameRefusal(std::string_view name) {
   return std::string();
 }
 
+namespace {
+
+// One system's keys of the names that may be members, of their files and of the folders
+// on their way.
+class Taken {
+ public:
+  Taken(const std::vector<std::string>& names, const System& system)
+      : keys_(names, system),
+        files_(keys_, names.size()),
+        folders_(keys_, FolderCount(names)),
+        owner_(names.size()) {}
+
+  // What name `i` meets among those put; `clash` is left as it is when nothing.
+  void Meet(std::size_t i, Clash& clash) {
+    folder_keys_.clear();
+    const std::string_view key = keys_[i];
+    for (std::size_t at = key.find('/'); at != std::string_view::npos; at = key.find('/', at + 1))
+      folder_keys_.push_back(keys_.AddKey(key.substr(0, at)));
+    if (const std::size_t same = files_.Find(i); same != files_.kNone) {
+      clash = {same, &keys_.SystemOf(), Clash::kSameFile};
+    } else if (const std::size_t folder = folders_.Find(i); folder != folders_.kNone) {
+      clash = {owner_[folder], &keys_.SystemOf(), Clash::kFolderOfEarlier};
+    } else {
+      for (const std::size_t folder_key : folder_keys_) {
+        const std::size_t file = files_.Find(folder_key);
+        if (file != files_.kNone) clash = {file, &keys_.SystemOf(), Clash::kThroughEarlier};
+      }
+    }
+  }
+
+  // Takes name `i`, which Meet has just looked at.
+  void Put(std::size_t i) {
+    files_.Put(i);
+    for (const std::size_t folder_key : folder_keys_) {
+      folders_.Put(folder_key);
+      if (owner_.size() <= folder_key) owner_.resize(folder_key + 1);
+      owner_[folder_key] = i;
+    }
+  }
+
+ private:
+  static std::size_t FolderCount(const std::vector<std::string>& names) {
+    std::size_t count = 0;
+    for (const std::string& name : names) {
+      for (const char c : name) count += IsSeparator(c);
+    }
+    return count;
+  }
+
+  FileKeys keys_;
+  LastByKey<FileKeys> files_;
+  LastByKey<FileKeys> folders_;
+  std::vector<std::size_t> owner_;  // by the index of a folder's key: the name it is on the way to
+  std::vector<std::size_t> folder_keys_;
+};
+
+}  // namespace
+
 std::vector<Clash> Clashes(const std::vector<std::string>& names) {
-  // Each system's file keys of the names that may be members.
-  const FileKeys keys[] = {{names, kSystems[0]}, {names, kSystems[1]}};
-  LastByKey<FileKeys> taken[] = {{keys[0], names.size()}, {keys[1], names.size()}};
+  Taken taken[] = {{names, kSystems[0]}, {names, kSystems[1]}};
   std::vector<Clash> clashes(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    for (std::size_t s = 0; s < std::size(kSystems) && clashes[i].earlier == Clash::kNone; ++s) {
-      clashes[i] = {taken[s].Find(i), &kSystems[s]};
+    for (Taken& system : taken) {
+      if (clashes[i].earlier == Clash::kNone) system.Meet(i, clashes[i]);
     }
     if (clashes[i].earlier != Clash::kNone) continue;
-    clashes[i].system = nullptr;
-    for (LastByKey<FileKeys>& table : taken) table.Put(i);
+    for (Taken& system : taken) system.Put(i);
   }
   return clashes;
 }

@@ -84,6 +84,7 @@ class FileKeys {
   // index. It must live as long as this.
   std::size_t AddKey(std::string_view key);
   std::size_t Count() const { return keys_.size(); }
+  const System& SystemOf() const { return system_; }
   std::string_view operator[](std::size_t index) const { return keys_[index]; }
 
   std::uint64_t Hash(std::size_t i) const { return KeyedHash(keys_[i]); }

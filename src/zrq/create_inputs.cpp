@@ -137,6 +137,19 @@ class Gatherer {
   bool all_taken_ = true;
 };
 
+std::string ClashText(const archive::Clash& clash, const std::string& earlier,
+                      const std::string& name) {
+  const std::string to = std::string(" to ") + clash.system->name;
+  switch (clash.kind) {
+    case archive::Clash::kFolderOfEarlier:
+      return "the folder of " + Shown(earlier) + to;
+    case archive::Clash::kThroughEarlier:
+      return "in a folder that is the file " + Shown(earlier) + to;
+    default:
+      return earlier == name ? "given twice" : "the same file as " + Shown(earlier) + to;
+  }
+}
+
 }  // namespace
 
 bool GatherNames(const Inputs& inputs, std::vector<std::string>& names,
@@ -163,10 +176,7 @@ bool GatherNames(const Inputs& inputs, std::vector<std::string>& names,
       }
       ++kept;
     } else {
-      const std::string& earlier = names[kept_at[clash.earlier]];
-      Problem(names[i], earlier == names[i]
-                            ? std::string("given twice")
-                            : "the same file as " + Shown(earlier) + " to " + clash.system->name);
+      Problem(names[i], ClashText(clash, names[kept_at[clash.earlier]], names[i]));
       all_taken = false;
     }
   }

@@ -154,6 +154,9 @@ TEST(ZrqCreate, NamesEveryRefusedFileInOneRunAndWritesNothing) {
       {{"a", "b", "A"}, Lines({"zrq: A: the same file as a to Windows"})},
       {{"a", "./a"}, Lines({"zrq: ./a: the same file as a to POSIX"})},
       {{"a", "sub//b", "sub/b"}, Lines({"zrq: sub/b: the same file as sub//b to POSIX"})},
+      // A file where another name needs a folder, and the other way round.
+      {{"b", "B/x"}, Lines({"zrq: B/x: in a folder that is the file b to Windows"})},
+      {{"sub/b", "SUB"}, Lines({"zrq: SUB: the folder of sub/b to Windows"})},
       {{"b.", "a", "sub/b /a"}, Lines({"zrq: b." + renamed, "zrq: sub/b /a" + renamed})},
       {{"a", "a.", "a "}, Lines({"zrq: a." + renamed, "zrq: a " + renamed})},
       {{"../w/a", "a", "missing", "a", "folder", "b", "B", "con"},
