@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "archive/archive.h"
 #include "archive/last_by_key.h"
+#include "archive/member_patterns.h"
 #include "archive/names.h"
 #include "platform/platform.h"
 #include "support/in_out_error.h"
@@ -12,6 +14,7 @@
 #include "zrq/console.h"
 #include "zrq/driver.h"
 #include "zrq/failure_text.h"
+#include "zrq/member_selection.h"
 #include "zrq/options.h"
 #include "zrq/shown_name.h"
 
@@ -33,9 +36,81 @@ bool OnlyAWriteFails(platform::Code code) {
   return code == support::kDiskFull || code == 109 || code == 112 || code == 223;
 }
 
+// Writes the members one operand asks for: the last member of its name, or else each
+// member that a folder of that name holds or that it matches as a pattern, the last of
+// each file, in archive order.
+class Writer {
+ public:
+  Writer(OpenedArchive& archive, platform::File out, const std::vector<std::string>& excluded)
+      : archive_(archive),
+        out_(out),
+        excluded_(excluded, archive::ThisSystem()),
+        entries_(archive.Entries()),
+        keys_(entries_, archive::ThisSystem()),
+        last_(keys_, entries_.Count()) {
+    for (std::size_t i = 0; i < entries_.Count(); ++i) last_.Put(i);
+  }
+
+  // kSuccess, kProblem when something asked for is not all written, kTrouble when nothing
+  // after it can follow.
+  int WriteAskedFor(const std::string& operand) {
+    const std::size_t found = last_.Find(keys_.Add(operand));
+    if (found != last_.kNone) {
+      return excluded_.Selects(entries_[found].Name) ? kSuccess : Write(entries_[found], operand);
+    }
+    archive::MemberPatterns pattern({operand}, archive::ThisSystem());
+    int status = kSuccess;
+    bool any = false;
+    for (std::size_t i = 0; i < entries_.Count() && status != kTrouble; ++i) {
+      if (last_.Find(i) != i || !pattern.Selects(entries_[i].Name)) continue;
+      any = true;
+      if (excluded_.Selects(entries_[i].Name)) continue;
+      status = std::max(status, Write(entries_[i], std::string(entries_[i].Name)));
+    }
+    if (any) return status;
+    Problem(operand, "not in " + Shown(archive_.Path()));
+    return kProblem;
+  }
+
+ private:
+  int Write(const archive::TZRQEntry& entry, const std::string& name) {
+    // Nothing of the stream is read for it: the members after it are still there.
+    if (!archive_.Archive().CanCopy(entry)) {
+      Problem(name, PassedText(archive_, "asked for", "ask in archive order"));
+      return kProblem;
+    }
+    try {
+      return WriteMember(entry, archive_, out_) ? kSuccess : kProblem;
+    } catch (const support::EInOutError& error) {
+      // A read or a write failed: nothing after it can be trusted to follow in order.
+      if (OnlyAWriteFails(error.Code())) {
+        OutputProblem(error.Code());
+      } else {
+        Problem(name, FailureText(error.Code()));
+      }
+      return kTrouble;
+    }
+  }
+
+  OpenedArchive& archive_;
+  platform::File out_;
+  archive::MemberPatterns excluded_;
+  const archive::EntryList& entries_;
+  // The last member to reach each file, by the name the files go by here: the one whose
+  // bytes a run of unzrq leaves in it.
+  archive::FileKeys keys_;
+  archive::LastByKey<archive::FileKeys> last_;
+};
+
 }  // namespace
 
 int Cat(const Options& options) {
+  if (options.operands.size() < 2 && !options.Has("-T")) {
+    UsageProblem("cat", "too few operands");
+    return kTrouble;
+  }
+  MemberRequest request;
+  if (!ReadMemberRequest(options, 1, request)) return kTrouble;
   OpenedArchive archive;
   if (!archive.Open(options.operands[0])) return kTrouble;
   int status = kSuccess;
@@ -48,40 +123,10 @@ int Cat(const Options& options) {
     OutputProblem(support::kNoStandardOutput);
     return kTrouble;
   }
-  // The last member to reach each file, by the name the files go by here: the one whose
-  // bytes a run of unzrq leaves in it.
-  const archive::EntryList& entries = archive.Entries();
-  archive::FileKeys keys(entries, archive::ThisSystem());
-  archive::LastByKey<archive::FileKeys> last(keys, entries.Count());
-  for (std::size_t i = 0; i < entries.Count(); ++i) last.Put(i);
-  for (std::size_t i = 1; i < options.operands.size(); ++i) {
-    const std::string& name = options.operands[i];
-    const std::size_t found = last.Find(keys.Add(name));
-    if (found == last.kNone) {
-      Problem(name, "not in " + Shown(archive.Path()));
-      status = kProblem;
-      continue;
-    }
-    const archive::TZRQEntry& entry = entries[found];
-    // Nothing of the stream is read for it: the members after it are still there.
-    if (!archive.Archive().CanCopy(entry)) {
-      Problem(name, PassedText(archive, "asked for", "ask in archive order"));
-      status = kProblem;
-      continue;
-    }
-    try {
-      if (!WriteMember(entry, archive, out)) {
-        status = kProblem;
-      }
-    } catch (const support::EInOutError& error) {
-      // A read or a write failed: nothing after it can be trusted to follow in order.
-      if (OnlyAWriteFails(error.Code())) {
-        OutputProblem(error.Code());
-      } else {
-        Problem(name, FailureText(error.Code()));
-      }
-      return kTrouble;
-    }
+  Writer writer(archive, out, request.excluded);
+  for (const std::string& operand : request.operands) {
+    status = std::max(status, writer.WriteAskedFor(operand));
+    if (status == kTrouble) return kTrouble;
   }
   return status;
 }

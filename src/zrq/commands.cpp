@@ -5,12 +5,21 @@
 namespace zrq {
 namespace {
 
-constexpr OptionSpec kListOptions[] = {{"--json", 0, "json", false}};
-constexpr OptionSpec kCheckOptions[] = {{"--here", 0, "here", false}, {"--json", 0, "json", false}};
-constexpr OptionSpec kCreateOptions[] = {
-    {"-r", 'r', "recursive", false},
+constexpr OptionSpec kListOptions[] = {
+    {"--json", 0, "json", false},
     {"-T", 'T', "files-from", true, true},
     {"--null", 0, "null", false},
+    {"--exclude", 0, "exclude", true, true},
+};
+constexpr OptionSpec kCatOptions[] = {
+    {"-T", 'T', "files-from", true, true},
+    {"--null", 0, "null", false},
+    {"--exclude", 0, "exclude", true, true},
+};
+constexpr OptionSpec kCheckOptions[] = {{"--here", 0, "here", false}, {"--json", 0, "json", false}};
+constexpr OptionSpec kCreateOptions[] = {
+    {"-r", 'r', "recursive", false}, {"-T", 'T', "files-from", true, true},
+    {"--null", 0, "null", false},    {"--exclude", 0, "exclude", true, true},
     {"--quiet", 0, "quiet", false},
 };
 constexpr OptionSpec kExtractOptions[] = {
@@ -18,6 +27,9 @@ constexpr OptionSpec kExtractOptions[] = {
     {"--overwrite", 0, "overwrite", false, false, 1},
     {"--skip-existing", 0, "skip-existing", false, false, 1},
     {"-v", 'v', "verbose", false},
+    {"-T", 'T', "files-from", true, true},
+    {"--null", 0, "null", false},
+    {"--exclude", 0, "exclude", true, true},
     {"--quiet", 0, "quiet", false},
 };
 
@@ -26,10 +38,16 @@ constexpr OptionSpec kExtractOptions[] = {
 const Command kCommands[] = {
     {"list",
      "list the members of an archive",
-     "Usage: zrq list [--json] ARCHIVE ('-': standard input)\n"
-     "One line per member in directory order: size, offset, name.\n"
-     "  --json  one JSON object per member and line, with the name's bytes in name_hex\n",
-     {kListOptions, 1, 1},
+     "Usage: zrq list [--json] [-T LIST [--null]] [--exclude PATTERN] ARCHIVE [MEMBER...]\n"
+     "One line per member in directory order: size, offset, name; of all members, or of\n"
+     "those a MEMBER names, holds as a folder or matches as a pattern (* ? [...]; '*'\n"
+     "matches '/' too). ARCHIVE '-' is standard input.\n"
+     "      --json               one JSON object per member and line, with the name's bytes\n"
+     "                           in name_hex\n"
+     "  -T, --files-from LIST    MEMBERs from LIST, one a line ('-': standard input)\n"
+     "      --null               names in lists end with a 0 byte instead\n"
+     "      --exclude PATTERN    leave out the members it names or matches (repeatable)\n",
+     {kListOptions, 1, SIZE_MAX},
      List},
     {"check",
      "tell what unzrq would do with an archive",
@@ -43,9 +61,14 @@ const Command kCommands[] = {
      Check},
     {"cat",
      "write members' bytes to standard output",
-     "Usage: zrq cat ARCHIVE MEMBER...\n"
-     "The members' bytes, in the order given; of several of one name, the last.\n",
-     {{}, 2, SIZE_MAX},
+     "Usage: zrq cat [-T LIST [--null]] [--exclude PATTERN] ARCHIVE MEMBER...\n"
+     "The members' bytes, in the order given; of several of one name, the last. A MEMBER\n"
+     "that no member has as its name may be a folder or a pattern (* ? [...]): each member\n"
+     "it takes, in archive order.\n"
+     "  -T, --files-from LIST  MEMBERs from LIST, one a line ('-': standard input)\n"
+     "      --null             names in lists end with a 0 byte instead\n"
+     "      --exclude PATTERN  leave out the members it names or matches (repeatable)\n",
+     {kCatOptions, 1, SIZE_MAX},
      Cat},
     {"create",
      "make an archive of files",
@@ -55,19 +78,25 @@ const Command kCommands[] = {
      "  -r, --recursive        a folder stands for all it holds, sorted by name\n"
      "  -T, --files-from LIST  the names in LIST, one a line ('-': standard input)\n"
      "      --null             names in lists end with a 0 byte instead\n"
+     "      --exclude PATTERN  leave out the files it names or matches (repeatable)\n"
      "      --quiet            no progress line\n",
      {kCreateOptions, 1, SIZE_MAX},
      Create},
     {"extract",
      "unpack an archive into a folder",
-     "Usage: zrq extract [-C DIR] [--overwrite | --skip-existing] [-v] [--quiet] ARCHIVE "
-     "[MEMBER...]\n"
-     "Unpacks all members, or those named, into DIR (the current folder by default).\n"
-     "  -C, --directory DIR  where to unpack; missing folders are made\n"
-     "      --overwrite      replace files that exist\n"
-     "      --skip-existing  leave files that exist as they are\n"
-     "  -v, --verbose        one line per member\n"
-     "      --quiet          no progress line\n",
+     "Usage: zrq extract [-C DIR] [--overwrite | --skip-existing] [-v] [-T LIST [--null]]\n"
+     "                   [--exclude PATTERN] [--quiet] ARCHIVE [MEMBER...]\n"
+     "Unpacks all members, or those a MEMBER names, holds as a folder or matches as a\n"
+     "pattern (* ? [...]; '*' matches '/' too), into DIR (the current folder by default).\n"
+     "  -C, --directory DIR    where to unpack: a folder that is there; the folders of the\n"
+     "                         members' names are made in it\n"
+     "      --overwrite        replace files that exist\n"
+     "      --skip-existing    leave files that exist as they are\n"
+     "  -v, --verbose          one line per member\n"
+     "  -T, --files-from LIST  MEMBERs from LIST, one a line ('-': standard input)\n"
+     "      --null             names in lists end with a 0 byte instead\n"
+     "      --exclude PATTERN  leave out the members it names or matches (repeatable)\n"
+     "      --quiet            no progress line\n",
      {kExtractOptions, 1, SIZE_MAX},
      Extract},
 };

@@ -41,6 +41,8 @@ bool Parse(const Options& options, Request& request) {
   for (const Options::Given& given : options.given) {
     if (given.option != nullptr && std::string_view(given.option->key) == "-T") {
       request.inputs.sources.push_back({Source::kList, given.value});
+    } else if (given.option != nullptr && std::string_view(given.option->key) == "--exclude") {
+      request.inputs.excluded.push_back(given.value);
     } else if (given.option != nullptr) {
       continue;
     } else if (!archive_named) {

@@ -3,61 +3,31 @@
 #include <algorithm>
 #include <numeric>
 
+#include "archive/member_patterns.h"
 #include "archive/name_refusals.h"
 #include "platform/platform.h"
 #include "zrq/console.h"
 #include "zrq/failure_text.h"
+#include "zrq/name_list.h"
 #include "zrq/shown_name.h"
 
 namespace zrq {
 namespace {
 
-constexpr std::size_t kListChunk = 64 * 1024;
-
-bool Refused(const std::string& name, const std::string& why) {
-  Problem(name, why);
-  return false;
-}
-
-bool ReadAll(platform::File file, std::string& text, platform::Code& code) {
-  for (;;) {
-    const std::size_t size = text.size();
-    text.resize(size + kListChunk);
-    std::size_t done = 0;
-    code = platform::Read(file, text.data() + size, kListChunk, done);
-    text.resize(size + done);
-    if (code != platform::kSuccess) return false;
-    if (done == 0) return true;
-  }
-}
-
-bool ReadList(const std::string& path, std::string& text) {
-  platform::Code code = platform::kSuccess;
-  if (path == "-") {
-    const platform::File in = platform::StandardInput();
-    if (in.IsOpen() && ReadAll(in, text, code)) return true;
-    return Refused("standard input", FailureText(in.IsOpen() ? code : platform::kAccessDenied));
-  }
-  platform::File file;
-  code = platform::OpenStream(path, file);
-  if (code == platform::kSuccess) {
-    const bool read = ReadAll(file, text, code);
-    platform::Close(file);
-    if (read) return true;
-  }
-  return Refused(path, FailureText(code));
-}
-
 class Gatherer {
  public:
   Gatherer(const Inputs& inputs, std::vector<std::string>& names, std::vector<bool>& in_a_folder)
-      : inputs_(inputs), names_(names), in_a_folder_(in_a_folder) {}
+      : inputs_(inputs),
+        names_(names),
+        in_a_folder_(in_a_folder),
+        excluded_(inputs.excluded, archive::ThisSystem()) {}
 
   bool AllTaken() const { return all_taken_; }
 
   // A folder under -r is no member, so its name is never one.
   // `plain`: the folder's listing tells that it is a plain file.
   void Take(const std::string& name, bool in_a_folder = false, bool plain = false) {
+    if (!excluded_.Empty() && excluded_.Selects(name)) return;
     platform::Code code = platform::kSuccess;
     if (inputs_.recurse && !plain) {
       platform::PathKind kind = platform::PathKind::kMissing;
@@ -78,24 +48,9 @@ class Gatherer {
   }
 
   void TakeList(const std::string& path) {
-    std::string text;
-    if (!ReadList(path, text)) {
-      all_taken_ = false;
-      return;
-    }
-    const char end = inputs_.null_separated ? '\0' : '\n';
-    // The last name may or may not be ended.
-    if (!text.empty() && text.back() == end) text.pop_back();
-    if (text.empty()) return;
-    for (std::size_t start = 0;;) {
-      const std::size_t stop = std::min(text.find(end, start), text.size());
-      std::string name = text.substr(start, stop - start);
-      // Lines made by Windows tools end in CR LF, wherever they are read.
-      if (!inputs_.null_separated && !name.empty() && name.back() == '\r') name.pop_back();
-      Take(name);
-      if (stop == text.size()) return;
-      start = stop + 1;
-    }
+    std::vector<std::string> listed;
+    if (!ReadNameList(path, inputs_.null_separated, listed)) all_taken_ = false;
+    for (const std::string& name : listed) Take(name);
   }
 
  private:
@@ -134,6 +89,7 @@ class Gatherer {
   std::vector<std::string>& names_;
   std::vector<bool>& in_a_folder_;
   std::vector<platform::FileIdentity> on_the_way_;  // the folders being taken
+  archive::MemberPatterns excluded_;
   bool all_taken_ = true;
 };
 

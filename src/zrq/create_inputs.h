@@ -16,6 +16,8 @@ struct Inputs {
   std::vector<Source> sources;
   bool recurse = false;         // -r: a folder stands for what it holds
   bool null_separated = false;  // --null: lists end names with a 0 byte, not a line end
+  // --exclude: the names, folders and patterns of files left out, with what folders hold.
+  std::vector<std::string> excluded;
 };
 
 // Adds every member's name, in order, to `names`, and to `in_a_folder` whether -r found it

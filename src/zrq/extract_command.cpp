@@ -5,6 +5,7 @@
 #include "zrq/driver.h"
 #include "zrq/extract_plan.h"
 #include "zrq/failure_text.h"
+#include "zrq/member_selection.h"
 #include "zrq/options.h"
 #include "zrq/progress.h"
 #include "zrq/shown_name.h"
@@ -15,7 +16,7 @@ namespace {
 struct Request {
   std::string folder;
   std::string archive;
-  std::vector<std::string> members;
+  MemberRequest members;
   Existing existing = Existing::kStop;
   bool verbose = false;
   bool quiet = false;
@@ -32,7 +33,6 @@ bool Parse(const Options& options, Request& request) {
     request.folder = *folder;
   }
   request.archive = options.operands[0];
-  request.members.assign(options.operands.begin() + 1, options.operands.end());
   if (options.Has("--overwrite")) request.existing = Existing::kOverwrite;
   if (options.Has("--skip-existing")) request.existing = Existing::kSkip;
   request.verbose = options.Has("-v");
@@ -108,6 +108,7 @@ int Extract(const Options& options) {
   if (!Parse(options, request)) return kTrouble;
   // The current folder, unless one is named.
   if (!request.folder.empty() && !IsFolderOperand(request.folder)) return kTrouble;
+  if (!ReadMemberRequest(options, 1, request.members)) return kTrouble;
   OpenedArchive opened;
   if (!opened.Open(request.archive)) return kTrouble;
   if (opened.DirectoryCutAt()) {
@@ -120,8 +121,12 @@ int Extract(const Options& options) {
     Problem(request.folder.empty() ? "." : request.folder, FailureText(code));
     return kProblem;
   }
-  const Plan plan = MakePlan(opened.Entries(), writer, request.members, request.existing);
+  bool all_found = true;
+  const std::vector<bool> selected =
+      SelectMembers(opened.Entries(), request.members, Shown(opened.Path()), all_found);
+  Plan plan = MakePlan(opened.Entries(), writer, selected, request.existing);
   if (plan.stop) return kProblem;
+  plan.refused = plan.refused || !all_found;
   return WriteMembers(request, opened, writer, plan);
 }
 

@@ -49,31 +49,6 @@ std::string WhyNotWritten(std::string_view name, archive::MemberPath& path) {
                                      : "ends in a \".\" part, so it names no file, not written";
 }
 
-// The members asked for, by the names their files go by, or all. False after telling a
-// name that no member has.
-bool Select(archive::FileKeys& keys, const std::vector<std::string>& wanted, Plan& plan) {
-  const std::size_t members = keys.Count();
-  plan.steps.assign(members, wanted.empty() ? Plan::kWrite : Plan::kLeave);
-  if (wanted.empty()) return true;
-  // The names asked for, by key, after the members'; a name asked twice is one.
-  archive::LastByKey<archive::FileKeys> asked(keys, wanted.size());
-  for (const std::string& name : wanted) asked.Put(keys.Add(name));
-  std::vector<bool> found(keys.Count(), false);
-  for (std::size_t i = 0; i < members; ++i) {
-    const std::size_t name = asked.Find(i);
-    if (name == asked.kNone) continue;
-    plan.steps[i] = Plan::kWrite;
-    found[name] = true;
-  }
-  bool all_found = true;
-  for (std::size_t i = 0; i < wanted.size(); ++i) {
-    if (found[asked.Find(members + i)]) continue;
-    Problem(wanted[i], "no member of that name");
-    all_found = false;
-  }
-  return all_found;
-}
-
 // Refuses the names that no file takes, and of those that reach one file keeps the last.
 void KeepTheLastOfEachName(const archive::EntryList& entries, const archive::FileKeys& keys,
                            Plan& plan, Told& told) {
@@ -128,13 +103,12 @@ void LookAtTargets(const archive::EntryList& entries, archive::DiskWriter& write
 }  // namespace
 
 Plan MakePlan(const archive::EntryList& entries, archive::DiskWriter& writer,
-              const std::vector<std::string>& wanted, Existing existing) {
+              const std::vector<bool>& selected, Existing existing) {
   Plan plan;
-  archive::FileKeys keys(entries, ThisSystem());
-  if (!Select(keys, wanted, plan)) {
-    plan.stop = true;
-    return plan;
-  }
+  const archive::FileKeys keys(entries, ThisSystem());
+  plan.steps.resize(entries.Count());
+  for (std::size_t i = 0; i < entries.Count(); ++i)
+    plan.steps[i] = selected[i] ? Plan::kWrite : Plan::kLeave;
   Told told;
   KeepTheLastOfEachName(entries, keys, plan, told);
   if (!writer.IsEmpty()) LookAtTargets(entries, writer, existing, plan, told);

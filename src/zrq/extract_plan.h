@@ -22,11 +22,11 @@ struct Plan {
   bool stop = false;     // nothing is to be written, and that was told
 };
 
-// `writer`: open on the folder; `wanted`: the names asked for, or all when empty. Of the
-// members that reach one file, by their names or through links to one file already there,
-// only the last is written.
+// `writer`: open on the folder; `selected`: the members asked for, by index. Of the members
+// that reach one file, by their names or through links to one file already there, only
+// the last is written.
 Plan MakePlan(const archive::EntryList& entries, archive::DiskWriter& writer,
-              const std::vector<std::string>& wanted, Existing existing);
+              const std::vector<bool>& selected, Existing existing);
 
 // Why a member is not written, as told.
 std::string ObstacleText(const archive::Obstacle& obstacle);

@@ -1,11 +1,13 @@
 #include <charconv>
 #include <string>
+#include <vector>
 
 #include "zrq/archive_reading.h"
 #include "zrq/commands.h"
 #include "zrq/console.h"
 #include "zrq/driver.h"
 #include "zrq/json_text.h"
+#include "zrq/member_selection.h"
 #include "zrq/options.h"
 #include "zrq/shown_name.h"
 
@@ -47,10 +49,18 @@ void AppendJson(std::string& to, const archive::TZRQEntry& entry) {
 int List(const Options& options) {
   OpenedArchive archive;
   if (!archive.Open(options.operands[0])) return kTrouble;
+  MemberRequest request;
+  if (!ReadMemberRequest(options, 1, request)) return kTrouble;
   const bool json = options.Has("--json");
   const archive::EntryList& entries = archive.Entries();
+  bool all_found = true;
+  std::vector<bool> selected;
+  // Without operands nothing is asked of the names, and nothing costs a byte per member.
+  const bool choose = !request.operands.empty() || !request.excluded.empty();
+  if (choose) selected = SelectMembers(entries, request, Shown(archive.Path()), all_found);
   std::string lines;
   for (std::size_t i = 0; i < entries.Count(); ++i) {
+    if (choose && !selected[i]) continue;
     json ? AppendJson(lines, entries[i]) : AppendLine(lines, entries[i]);
     if (lines.size() >= 32768) {
       Out(lines);
@@ -58,7 +68,7 @@ int List(const Options& options) {
     }
   }
   Out(lines);
-  if (!archive.DirectoryCutAt()) return kSuccess;
+  if (!archive.DirectoryCutAt()) return all_found ? kSuccess : kProblem;
   Problem(archive.Path(), DirectoryCutText(archive));
   return kProblem;
 }

@@ -89,7 +89,8 @@ TEST(ZrqList, TroubleIsStatus2) {
       {{"list", "not.zrq"}, "zrq: not.zrq: not a ZRQ archive"},
       {{"list", "missing.zrq"}, "zrq: missing.zrq: no such file"},
       {{"list"}, "zrq: list: too few operands (try 'zrq list --help')"},
-      {{"list", "a", "b"}, "zrq: list: too many operands (try 'zrq list --help')"},
+      {{"list", "a", "--exclude"},
+       "zrq: list: option '--exclude' needs a value (try 'zrq list --help')"},
       {{"list", "--long", "a"}, "zrq: list: unknown option '--long' (try 'zrq list --help')"},
   };
   for (const auto& row : rows) {

@@ -88,7 +88,7 @@ TEST(ZrqOptions, EveryUsageErrorIsWordedAlikeAndIsTrouble) {
        "zrq: extract: option '--verbose' takes no value" + Try("extract")},
       {{"list", "--json=1", "a.zrq"}, "zrq: list: option '--json' takes no value" + Try("list")},
       {{"list", "-j", "a.zrq"}, "zrq: list: unknown option '-j'" + Try("list")},
-      {{"list", "--", "a.zrq", "--json"}, "zrq: list: too many operands" + Try("list")},
+      {{"check", "--", "a.zrq", "d", "--json"}, "zrq: check: too many operands" + Try("check")},
       {{"check", "--here", "a.zrq", "d"},
        "zrq: check: --here and a folder both name the folder" + Try("check")},
       {{"cat", "-x", "a.zrq", "m"}, "zrq: cat: unknown option '-x'" + Try("cat")},
@@ -133,7 +133,7 @@ TEST(ZrqOptions, AnEmptyArgumentCounts) {
        2,
        "zrq: extract: option '-C' names no folder: its value is empty" + Try("extract")},
       {{"check", "a.zrq", ""}, 2, "zrq: check: the folder operand is empty" + Try("check")},
-      {{"list", "a.zrq", ""}, 2, "zrq: list: too many operands" + Try("list")},
+      {{"list", "a.zrq", ""}, 1, "zrq: : not in a.zrq"},
       {{"create", "-T", "", "x.zrq", "a.zrq"}, 1, "zrq: : no such "},
       {{"cat", "a.zrq", ""}, 1, "zrq: : not in a.zrq"},
   };
