@@ -1,5 +1,5 @@
 # Bash completion for zrq: its commands, each command's options, archives (*.zrq) for the
-# archive operand, and for cat and extract the names of the archive's members, as
+# archive operand, and for list, cat and extract the names of the archive's members, as
 # `zrq list` shows them. Installed as share/bash-completion/completions/zrq.
 
 # The members of archive $1, one a line: the listing's names, after its two columns of
@@ -22,20 +22,27 @@ _zrq() {
   fi
   local command=${COMP_WORDS[1]} options='' valued=''
   case $command in
-    list) options='--json' ;;
-    check) options='--here' ;;
-    cat) options='' ;;
-    create) options='-r --recursive -T --files-from --null --quiet' valued='-T --files-from' ;;
+    list)
+      options='--json -T --files-from --null --exclude'
+      valued='-T --files-from --exclude'
+      ;;
+    check) options='--here --json' ;;
+    cat) options='-T --files-from --null --exclude' valued='-T --files-from --exclude' ;;
+    create)
+      options='-r --recursive -T --files-from --null --exclude --quiet'
+      valued='-T --files-from --exclude'
+      ;;
     extract)
-      options='-C --directory --overwrite --skip-existing -v --verbose --quiet'
-      valued='-C --directory'
+      options='-C --directory --overwrite --skip-existing -v --verbose -T --files-from --null'
+      options+=' --exclude --quiet'
+      valued='-C --directory -T --files-from --exclude'
       ;;
     *) return ;;
   esac
   # A folder to unpack into, or a list of names.
   if [[ -n $valued && " $valued " == *" $prev "* ]]; then
     compopt -o filenames 2>/dev/null
-    if [[ $command == extract ]]; then
+    if [[ $prev == -C || $prev == --directory ]]; then
       mapfile -t COMPREPLY < <(compgen -d -- "$cur")
     else
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
@@ -65,7 +72,7 @@ _zrq() {
     return
   fi
   case $command in
-    cat | extract)
+    list | cat | extract)
       local name
       while IFS= read -r name; do
         [[ $name == "$cur"* ]] && COMPREPLY+=("$name")

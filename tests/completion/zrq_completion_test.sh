@@ -45,5 +45,8 @@ expect '[docs/b c.txt]' extract -C docs one.zrq d
 expect '[a.txt][docs/b c.txt][back\slash]' cat one.zrq ''
 expect '[back\slash]' cat -- one.zrq b
 expect '[docs]' check one.zrq ''
-expect '' list one.zrq ''
+expect '[a.txt][docs/b c.txt][back\slash]' list one.zrq ''
+expect '[--exclude]' extract --e
+expect '[--json]' check --j
+expect '[a.txt]' extract -T a
 exit $failed
