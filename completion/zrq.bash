@@ -17,7 +17,7 @@ _zrq() {
   local _zrq_program=${COMP_WORDS[0]}
   COMPREPLY=()
   if ((COMP_CWORD == 1)); then
-    mapfile -t COMPREPLY < <(compgen -W 'list check cat create extract --help --version' -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W 'list check cat create extract test diff --help --version' -- "$cur")
     return
   fi
   local command=${COMP_WORDS[1]} options='' valued=''
@@ -35,6 +35,11 @@ _zrq() {
     extract)
       options='-C --directory --overwrite --skip-existing -v --verbose -T --files-from --null'
       options+=' --exclude --quiet'
+      valued='-C --directory -T --files-from --exclude'
+      ;;
+    test) options='' ;;
+    diff)
+      options='-C --directory -T --files-from --null --exclude'
       valued='-C --directory -T --files-from --exclude'
       ;;
     *) return ;;
@@ -72,7 +77,7 @@ _zrq() {
     return
   fi
   case $command in
-    list | cat | extract)
+    list | cat | extract | diff)
       local name
       while IFS= read -r name; do
         [[ $name == "$cur"* ]] && COMPREPLY+=("$name")
@@ -80,6 +85,7 @@ _zrq() {
       ;;
     check) ((operand == 1)) && mapfile -t COMPREPLY < <(compgen -d -- "$cur") ;;
     create) mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
+    test) mapfile -t COMPREPLY < <(compgen -f -X '!*.zrq' -- "$cur"; compgen -d -- "$cur") ;;
   esac
 }
 

@@ -2,6 +2,7 @@
 // Both programs hold archives as values of this type; none is shared between them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -85,7 +86,33 @@ class Archive {
   std::uint64_t CopyMember(const TZRQEntry& entry, platform::File to, bool in_platform,
                            CopyProgress* progress = nullptr, bool keep_short = false);
 
+  // The same walk through the member's data without the platform's copy: each block, whole,
+  // to `block(data, length)`, up to where the archive ends. Returns the bytes handed over.
+  template <class Block>
+  std::uint64_t ReadMember(const TZRQEntry& entry, Block&& block) {
+    Reach(entry);
+    return EachBlock(entry, 0, true, block);
+  }
+
  private:
+  // Moves to the member's data, unless a stream holds them behind it; whether it does.
+  bool Reach(const TZRQEntry& entry);
+  // Hands the member's data from `done` on to `block`, in blocks counted from its start;
+  // short where the archive ends, with `keep_short`, and raises kReadPastEnd else.
+  template <class Block>
+  std::uint32_t EachBlock(const TZRQEntry& entry, std::uint32_t done, bool keep_short,
+                          Block&& block) {
+    do {
+      const std::uint32_t to_block_end = kCopyBlockSize - done % kCopyBlockSize;
+      const std::uint32_t piece = std::min(entry.Size - done, to_block_end);
+      const std::uint32_t got = ReadBlock(std::uint64_t{entry.Offset} + done, piece, keep_short);
+      block(static_cast<const char*>(buffer_), got);
+      done += got;
+      if (got != piece) break;
+    } while (done != entry.Size);
+    return done;
+  }
+
   // Reads `count` bytes of data at `at` into the buffer; returns how many there are.
   std::uint32_t ReadBlock(std::uint64_t at, std::uint32_t count, bool keep_short);
   // Copies up to `count` bytes at `at`, below head_end_, of the header and directory as the

@@ -42,13 +42,18 @@ std::uint32_t Archive::ReadBlock(std::uint64_t at, std::uint32_t count, bool kee
   return got + static_cast<std::uint32_t>(file_.ReadCounted(buffer_ + got, count - got));
 }
 
-std::uint64_t Archive::CopyMember(const TZRQEntry& entry, platform::File to, bool in_platform,
-                                  CopyProgress* progress, bool keep_short) {
+bool Archive::Reach(const TZRQEntry& entry) {
   if (!CanCopy(entry)) support::Check(support::kSeekBack);
   // A stream moves only to read: an empty member, or one in the head, leaves it where it is
   // for the members after it.
   const bool behind = file_.IsStream() && (entry.Size == 0 || entry.Offset < file_.Position());
   if (!behind) file_.Seek(entry.Offset);
+  return behind;
+}
+
+std::uint64_t Archive::CopyMember(const TZRQEntry& entry, platform::File to, bool in_platform,
+                                  CopyProgress* progress, bool keep_short) {
+  const bool behind = Reach(entry);
   // The platform copies what the loop would write; the loop does the rest, and meets the
   // end of the archive or a failing write just as it would have alone.
   std::uint32_t done = 0;
@@ -63,16 +68,10 @@ std::uint64_t Archive::CopyMember(const TZRQEntry& entry, platform::File to, boo
       if (progress != nullptr) progress->Copied(copied);
     }
   }
-  do {
-    const std::uint32_t to_block_end = kCopyBlockSize - done % kCopyBlockSize;
-    const std::uint32_t piece = std::min(entry.Size - done, to_block_end);
-    const std::uint32_t got = ReadBlock(std::uint64_t{entry.Offset} + done, piece, keep_short);
-    support::Check(support::WriteAllOrDiskFull(to, buffer_, got));
-    done += got;
+  return EachBlock(entry, done, keep_short, [to, progress](const char* data, std::uint32_t got) {
+    support::Check(support::WriteAllOrDiskFull(to, data, got));
     if (progress != nullptr) progress->Copied(got);
-    if (got != piece) break;
-  } while (done != entry.Size);
-  return done;
+  });
 }
 
 }  // namespace archive

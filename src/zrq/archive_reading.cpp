@@ -47,6 +47,7 @@ bool OpenedArchive::Open(const std::string& name) {
   }
   try {
     if (!archive_.CheckHeader()) {
+      not_an_archive_ = true;
       Problem(path, "not a ZRQ archive");
       return false;
     }

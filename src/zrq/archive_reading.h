@@ -29,6 +29,8 @@ class OpenedArchive {
   // Where the directory entry began inside which the file ended; the entries before it
   // are all read.
   std::optional<std::uint64_t> DirectoryCutAt() const { return cut_at_; }
+  // Open failed for want of the header: the file is there, and is no archive.
+  bool NotAnArchive() const { return not_an_archive_; }
 
  private:
   platform::Code OpenFile(const std::string& path);
@@ -36,6 +38,7 @@ class OpenedArchive {
   std::string path_;
   archive::Archive archive_;
   std::optional<std::uint64_t> cut_at_;
+  bool not_an_archive_ = false;
 };
 
 // "the directory ends inside entry N at byte P": the report of a directory cut short.

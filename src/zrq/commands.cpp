@@ -33,6 +33,13 @@ constexpr OptionSpec kExtractOptions[] = {
     {"--quiet", 0, "quiet", false},
 };
 
+constexpr OptionSpec kDiffOptions[] = {
+    {"-C", 'C', "directory", true},
+    {"-T", 'T', "files-from", true, true},
+    {"--null", 0, "null", false},
+    {"--exclude", 0, "exclude", true, true},
+};
+
 }  // namespace
 
 const Command kCommands[] = {
@@ -99,6 +106,27 @@ const Command kCommands[] = {
      "      --quiet            no progress line\n",
      {kExtractOptions, 1, SIZE_MAX},
      Extract},
+    {"test",
+     "read archives whole and tell whether each is intact",
+     "Usage: zrq test ARCHIVE...\n"
+     "Reads each archive ('-': standard input) to its end, header, directory and every\n"
+     "member's data, and tells it in one line: intact, with its members and bytes, or what\n"
+     "is wrong: no ZRQ archive, the directory or a member cut short, bytes after the last\n"
+     "member. The format holds no checksum: zrq diff finds a changed byte.\n",
+     {{}, 1, SIZE_MAX},
+     Test},
+    {"diff",
+     "compare members with the files they would be written to",
+     "Usage: zrq diff [-C DIR] [-T LIST [--null]] [--exclude PATTERN] ARCHIVE [MEMBER...]\n"
+     "Compares each member, or those asked for, byte for byte with the file its name reaches\n"
+     "in DIR (the current folder by default), as zrq extract would write it there: one line\n"
+     "for each that differs, is missing or is not a plain file there.\n"
+     "  -C, --directory DIR    the folder to compare with; it must be there\n"
+     "  -T, --files-from LIST  MEMBERs from LIST, one a line ('-': standard input)\n"
+     "      --null             names in lists end with a 0 byte instead\n"
+     "      --exclude PATTERN  leave out the members it names or matches (repeatable)\n",
+     {kDiffOptions, 1, SIZE_MAX},
+     Diff},
 };
 const std::size_t kCommandCount = sizeof kCommands / sizeof kCommands[0];
 

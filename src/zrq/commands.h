@@ -21,6 +21,8 @@ int Check(const Options& options);
 int Cat(const Options& options);
 int Create(const Options& options);
 int Extract(const Options& options);
+int Test(const Options& options);
+int Diff(const Options& options);
 
 extern const Command kCommands[];
 extern const std::size_t kCommandCount;
