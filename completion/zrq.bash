@@ -26,7 +26,7 @@ _zrq() {
       options='--json -T --files-from --null --exclude'
       valued='-T --files-from --exclude'
       ;;
-    check) options='--here --json' ;;
+    check) options='--here --json --replace-ok' ;;
     cat) options='-T --files-from --null --exclude' valued='-T --files-from --exclude' ;;
     create)
       options='-r --recursive -T --files-from --null --exclude --quiet'

@@ -43,6 +43,13 @@ bool EndsInNoFile(std::string_view name) {
   return path.ends_in_no_file;
 }
 
+// The member whose file a line's member replaces: none, the file there before the run, or
+// the file of an earlier member.
+struct Replaces {
+  enum Kind : std::uint8_t { kNothing, kThere, kMember } kind = kNothing;
+  std::size_t member = 0;
+};
+
 // One line of the forecast: what happens, and why.
 struct Line {
   const char* action;
@@ -50,6 +57,9 @@ struct Line {
   std::string reason;
   platform::Code code = platform::kSuccess;
   const char* system = nullptr;  // the other system's line
+  std::uint64_t size = 0;
+  Replaces replaces = {};
+  bool outside = false;
 };
 
 class Report {
@@ -87,6 +97,20 @@ class Report {
     text_.append(",\"action\":\"").append(line.action).append("\",\"reason\":");
     AppendJsonText(text_, line.reason);
     text_.append(",\"code\":").append(std::to_string(line.code));
+    text_.append(",\"size\":").append(std::to_string(line.size));
+    text_.append(",\"replaces\":");
+    switch (line.replaces.kind) {
+      case Replaces::kNothing:
+        text_.append("null");
+        break;
+      case Replaces::kThere:
+        text_.append("\"there\"");
+        break;
+      case Replaces::kMember:
+        text_.append(std::to_string(line.replaces.member + 1));
+        break;
+    }
+    text_.append(",\"outside\":").append(line.outside ? "true" : "false");
     if (line.system) text_.append(",\"system\":\"").append(line.system).append("\"");
     text_.append("}\n");
   }
@@ -99,13 +123,30 @@ class Report {
 struct Tally {
   std::size_t written = 0;
   std::size_t skipped = 0;
-  std::size_t replaced = 0;
+  std::size_t replaced = 0;        // members whose file a later member replaces
+  std::size_t replaced_there = 0;  // files there before the run that it replaces
   std::size_t outside = 0;
   std::optional<std::size_t> stop;
-  bool Whole(std::size_t members) const {
-    return written == members && replaced == 0 && outside == 0;
+  // Whether the run writes every member whole, nothing outside, and replaces no file that
+  // was there unless that is asked for.
+  bool Whole(std::size_t members, bool replace_ok) const {
+    return written == members && replaced == 0 && outside == 0 &&
+           (replace_ok || replaced_there == 0);
   }
 };
+
+// What the member's file replaces, and the counts that this adds to.
+Replaces Counted(const MemberForecast& forecast, Tally& tally) {
+  if (forecast.member) {
+    ++tally.replaced;
+    return {Replaces::kMember, *forecast.member};
+  }
+  if (forecast.replaces_file_there) {
+    ++tally.replaced_there;
+    return {Replaces::kThere, 0};
+  }
+  return {};
+}
 
 std::string StopReason(const archive::TZRQEntry& entry, const MemberForecast& forecast,
                        const Report& report) {
@@ -150,18 +191,31 @@ Tally Here(const archive::EntryList& entries, const std::vector<MemberForecast>&
         return tally;
       case MemberForecast::kSkip:
         ++tally.skipped;
-        report.Add({"skip", entry.Name, SkipReason(entry.Name, system)});
+        report.Add({"skip", entry.Name, SkipReason(entry.Name, system), platform::kSuccess, nullptr,
+                    entry.Size});
         break;
-      case MemberForecast::kStop:
+      case MemberForecast::kStop: {
         tally.stop = i;
-        report.Add({"stop", entry.Name, StopReason(entry, forecast, report), forecast.code});
+        // A member cut short still makes its file, replacing what was there.
+        const bool made = forecast.code == support::kReadPastEnd;
+        const Replaces replaces = made ? Counted(forecast, tally) : Replaces{};
+        std::string reason = StopReason(entry, forecast, report);
+        if (made && forecast.outside) {
+          ++tally.outside;
+          reason.append(", through a link that leads outside the folder");
+        }
+        report.Add({"stop", entry.Name, std::move(reason), forecast.code, nullptr, entry.Size,
+                    replaces, made && forecast.outside});
         return tally;
-      case MemberForecast::kWrite:
+      }
+      case MemberForecast::kWrite: {
         ++tally.written;
-        if (forecast.member) ++tally.replaced;
         if (forecast.outside) ++tally.outside;
-        report.Add({"write", entry.Name, WriteReason(entry, forecast, report)});
+        const Replaces replaces = Counted(forecast, tally);
+        report.Add({"write", entry.Name, WriteReason(entry, forecast, report), platform::kSuccess,
+                    nullptr, entry.Size, replaces, forecast.outside});
         break;
+      }
     }
   }
   return tally;
@@ -205,40 +259,48 @@ void Elsewhere(const archive::EntryList& entries, const std::vector<MemberForeca
   for (std::size_t i = 0; i < entries.Count(); ++i) {
     const std::string_view name = entries[i].Name;
     if (skipped_there[i]) {
-      if (!skipped_here[i]) report.Add({"skip", name, SkipReason(name, there), 0, there.name});
+      if (!skipped_here[i]) {
+        report.Add({"skip", name, SkipReason(name, there), 0, there.name, entries[i].Size});
+      }
       continue;
     }
-    if (skipped_here[i]) report.Add({"write", name, Bytes(entries[i].Size), 0, there.name});
+    if (skipped_here[i]) {
+      report.Add({"write", name, Bytes(entries[i].Size), 0, there.name, entries[i].Size});
+    }
     const std::size_t before_there = earlier_there[i], before_here = earlier_here[i];
     if (before_there != kNone && entries[before_there].Name != name &&
         before_there != before_here) {
       report.Add({"write", name,
                   "replacing the file of " + report.Member(before_there) + ", the same name to " +
                       there.name,
-                  0, there.name});
+                  0, there.name, entries[i].Size, Replaces{Replaces::kMember, before_there}});
     } else if (before_here != kNone && before_here != before_there) {
       report.Add({"write", name,
                   Bytes(entries[i].Size) + ", a file of its own, not the file of " +
                       report.Member(before_here),
-                  0, there.name});
+                  0, there.name, entries[i].Size});
     }
   }
 }
 
 void Summary(const Tally& tally, bool json, int status) {
+  const std::string stop = tally.stop ? std::to_string(*tally.stop + 1) : std::string("null");
   if (json) {
-    Out("{\"summary\":{\"written\":" + std::to_string(tally.written) + ",\"skipped\":" +
+    Out("{\"summary\":true,\"written\":" + std::to_string(tally.written) + ",\"skipped\":" +
         std::to_string(tally.skipped) + ",\"replaced\":" + std::to_string(tally.replaced) +
-        ",\"outside\":" + std::to_string(tally.outside) +
-        ",\"stop\":" + (tally.stop ? std::to_string(*tally.stop + 1) : std::string("null")) +
-        ",\"status\":" + std::to_string(status) + "}}\n");
+        ",\"replaced_there\":" + std::to_string(tally.replaced_there) +
+        ",\"outside\":" + std::to_string(tally.outside) + ",\"stop\":" + stop +
+        ",\"status\":" + std::to_string(status) + "}\n");
     return;
   }
   Out("summary: " + std::to_string(tally.written) + " written, " + std::to_string(tally.skipped) +
       " skipped, " + std::to_string(tally.replaced) + " replaced by a later member" +
+      (tally.replaced_there
+           ? ", " + std::to_string(tally.replaced_there) + " of the files there replaced"
+           : std::string()) +
       (tally.outside ? ", " + std::to_string(tally.outside) + " through a link leading outside"
                      : std::string()) +
-      (tally.stop ? ", the run stops at member " + std::to_string(*tally.stop + 1) : "") + "\n");
+      (tally.stop ? ", the run stops at member " + stop : "") + "\n");
 }
 
 // Whether the folder operand names a folder; false after telling why not.
@@ -269,8 +331,9 @@ int Check(const Options& options) {
   const bool json = options.Has("--json");
   if (opened.DirectoryCutAt()) {
     if (json) {
-      Out("{\"summary\":{\"cut\":" + std::to_string(*opened.DirectoryCutAt()) +
-          ",\"status\":1}}\n");
+      Out("{\"summary\":true,\"cut\":" + std::to_string(*opened.DirectoryCutAt()) +
+          ",\"written\":0,\"skipped\":0,\"replaced\":0,\"replaced_there\":0,\"outside\":0,"
+          "\"stop\":null,\"status\":1}\n");
     } else {
       Out("stop: " + DirectoryCutText(opened) + "; nothing is written\n");
     }
@@ -290,7 +353,8 @@ int Check(const Options& options) {
       if (&system != &archive::ThisSystem()) Elsewhere(opened.Entries(), forecasts, system, report);
     }
   }
-  const int status = tally.Whole(opened.Entries().Count()) ? kSuccess : kProblem;
+  const bool replace_ok = options.Has("--replace-ok");
+  const int status = tally.Whole(opened.Entries().Count(), replace_ok) ? kSuccess : kProblem;
   Summary(tally, json, status);
   return status;
 }

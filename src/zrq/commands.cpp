@@ -16,7 +16,11 @@ constexpr OptionSpec kCatOptions[] = {
     {"--null", 0, "null", false},
     {"--exclude", 0, "exclude", true, true},
 };
-constexpr OptionSpec kCheckOptions[] = {{"--here", 0, "here", false}, {"--json", 0, "json", false}};
+constexpr OptionSpec kCheckOptions[] = {
+    {"--here", 0, "here", false},
+    {"--json", 0, "json", false},
+    {"--replace-ok", 0, "replace-ok", false},
+};
 constexpr OptionSpec kCreateOptions[] = {
     {"-r", 'r', "recursive", false}, {"-T", 'T', "files-from", true, true},
     {"--null", 0, "null", false},    {"--exclude", 0, "exclude", true, true},
@@ -58,12 +62,14 @@ const Command kCommands[] = {
      List},
     {"check",
      "tell what unzrq would do with an archive",
-     "Usage: zrq check [--here] [--json] ARCHIVE [FOLDER]\n"
+     "Usage: zrq check [--here] [--json] [--replace-ok] ARCHIVE [FOLDER]\n"
      "What a run of unzrq would write, skip and replace, and where it would stop;\n"
-     "without a folder, in an empty one.\n"
-     "  --here  in the current folder, where unzrq writes\n"
-     "  FOLDER  in that folder instead\n"
-     "  --json  one JSON object per member and line, then a summary\n",
+     "without a folder, in an empty one. Status 1 when the run would not write every\n"
+     "member whole, or would replace a file that is there.\n"
+     "  --here        in the current folder, where unzrq writes\n"
+     "  FOLDER        in that folder instead\n"
+     "  --json        one JSON object per member and line, then a summary\n"
+     "  --replace-ok  replacing the files there is wanted: no reason for status 1\n",
      {kCheckOptions, 1, 2},
      Check},
     {"cat",

@@ -45,19 +45,39 @@ const CheckCase kCases[] = {
                    "summary: 0 written, 0 skipped, 0 replaced by a later member, the run stops at "
                    "member 1"}),
      .status = 1},
+    // A file there that the run replaces is counted, and is a problem unless it is wanted.
     {.name = "HereReplacesAFile",
      .members = kTwo,
      .files = {"a.txt"},
      .args = {"--here", "a.zrq"},
-     .out = Lines(
-         {"write a.txt: 3 bytes, replacing the file there", "write b: 2 bytes", kTwoWritten})},
+     .out = Lines({"write a.txt: 3 bytes, replacing the file there", "write b: 2 bytes",
+                   kTwoWritten + ", 1 of the files there replaced"}),
+     .status = 1},
+    {.name = "ReplacingIsWanted",
+     .members = kTwo,
+     .files = {"a.txt", "b"},
+     .args = {"--here", "--replace-ok", "a.zrq"},
+     .out = Lines({"write a.txt: 3 bytes, replacing the file there",
+                   "write b: 2 bytes, replacing the file there",
+                   kTwoWritten + ", 2 of the files there replaced"})},
     {.name = "AFolderArgument",
      .members = kTwo,
      .folders = {"in"},
      .files = {"b", "in/b"},
      .args = {"a.zrq", "in"},
-     .out = Lines(
-         {"write a.txt: 3 bytes", "write b: 2 bytes, replacing the file there", kTwoWritten})},
+     .out = Lines({"write a.txt: 3 bytes", "write b: 2 bytes, replacing the file there",
+                   kTwoWritten + ", 1 of the files there replaced"}),
+     .status = 1},
+    // A member cut short still makes its file: the earlier member's file is lost.
+    {.name = "ACutMemberTruncatesAnEarlierFile",
+     .members = {{"a", "1"}, {"a", "22"}},
+     .layout = {.data_length = 2},
+     .out = Lines({"write a: 1 byte",
+                   "stop a: its data is cut short: 1 of 2 bytes missing, its file keeps 0 bytes "
+                   "(code 100)",
+                   "summary: 1 written, 0 skipped, 1 replaced by a later member, the run stops "
+                   "at member 2"}),
+     .status = 1},
     {.name = "WithoutAFolderNothingThereIsLookedAt",
      .members = kTwo,
      .folders = {"b"},

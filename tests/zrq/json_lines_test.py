@@ -54,9 +54,13 @@ def main():
     here = [o for o in objects[:-1] if "system" not in o]
     assert [bytes.fromhex(o["name_hex"]) for o in here] == NAMES[:3], objects
     assert [(o["action"], o["code"]) for o in here] == [("write", 0)] * 2 + [("stop", 3)], here
-    summary = objects[-1]["summary"]
-    assert summary == {"written": 2, "skipped": 0, "replaced": 0, "outside": 0, "stop": 3,
-                       "status": 1}, summary
+    summary = objects[-1]
+    assert summary == {"summary": True, "written": 2, "skipped": 0, "replaced": 0,
+                       "replaced_there": 0, "outside": 0, "stop": 3, "status": 1}, summary
+    for member in objects[:-1]:
+        assert {"action", "code", "size", "replaces", "outside"} <= member.keys(), member
+        assert member["replaces"] is None or member["replaces"] == "there" or \
+            isinstance(member["replaces"], int), member
     print("ok:", len(lines), "members")
 
 

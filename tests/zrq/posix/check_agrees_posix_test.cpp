@@ -169,6 +169,7 @@ void ExpectAgreement(const std::vector<Member>& members,
   EXPECT_EQ(ran.Tree("../out") != looked.Tree("../out"), outside) << check.out;
   const bool lost = std::find(replaced.begin(), replaced.end(), true) != replaced.end() ||
                     outside || !stop_code.empty() ||
+                    check.out.find("replacing the file there") != std::string::npos ||
                     std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
                       return line.find("\"action\":\"skip\"") != std::string::npos;
                     }) != 0;
