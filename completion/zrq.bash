@@ -17,7 +17,7 @@ _zrq() {
   local _zrq_program=${COMP_WORDS[0]}
   COMPREPLY=()
   if ((COMP_CWORD == 1)); then
-    mapfile -t COMPREPLY < <(compgen -W 'list check cat create extract test diff --help --version' -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W 'list check cat create extract add delete test diff --help --version' -- "$cur")
     return
   fi
   local command=${COMP_WORDS[1]} options='' valued=''
@@ -37,6 +37,11 @@ _zrq() {
       options+=' --exclude --quiet'
       valued='-C --directory -T --files-from --exclude'
       ;;
+    add)
+      options='-r --recursive -T --files-from --null --exclude --quiet'
+      valued='-T --files-from --exclude'
+      ;;
+    delete) options='-T --files-from --null --quiet' valued='-T --files-from' ;;
     test) options='' ;;
     diff)
       options='-C --directory -T --files-from --null --exclude'
@@ -77,14 +82,14 @@ _zrq() {
     return
   fi
   case $command in
-    list | cat | extract | diff)
+    list | cat | extract | diff | delete)
       local name
       while IFS= read -r name; do
         [[ $name == "$cur"* ]] && COMPREPLY+=("$name")
       done < <(_zrq_members "$archive")
       ;;
     check) ((operand == 1)) && mapfile -t COMPREPLY < <(compgen -d -- "$cur") ;;
-    create) mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
+    create | add) mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
     test) mapfile -t COMPREPLY < <(compgen -f -X '!*.zrq' -- "$cur"; compgen -d -- "$cur") ;;
   esac
 }

@@ -84,4 +84,9 @@ void ArchiveWriter::Finish() {
   FlushBuffer();
 }
 
+platform::File ArchiveWriter::Hand() {
+  FlushBuffer();
+  return out_;
+}
+
 }  // namespace archive

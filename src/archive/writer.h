@@ -52,6 +52,10 @@ class ArchiveWriter {
   void Put(std::size_t length);
   // Writes out the data still buffered.
   void Finish();
+  // Hands the output over for data copied into it elsewhere, such as inside the platform:
+  // what is buffered goes out first. Took then tells how much that copy wrote.
+  platform::File Hand();
+  void Took(std::uint64_t length) { written_ += length; }
 
  private:
   void FlushBuffer();

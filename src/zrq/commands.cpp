@@ -37,6 +37,16 @@ constexpr OptionSpec kExtractOptions[] = {
     {"--quiet", 0, "quiet", false},
 };
 
+constexpr OptionSpec kAddOptions[] = {
+    {"-r", 'r', "recursive", false}, {"-T", 'T', "files-from", true, true},
+    {"--null", 0, "null", false},    {"--exclude", 0, "exclude", true, true},
+    {"--quiet", 0, "quiet", false},
+};
+constexpr OptionSpec kDeleteOptions[] = {
+    {"-T", 'T', "files-from", true, true},
+    {"--null", 0, "null", false},
+    {"--quiet", 0, "quiet", false},
+};
 constexpr OptionSpec kDiffOptions[] = {
     {"-C", 'C', "directory", true},
     {"-T", 'T', "files-from", true, true},
@@ -112,6 +122,26 @@ const Command kCommands[] = {
      "      --quiet            no progress line\n",
      {kExtractOptions, 1, SIZE_MAX},
      Extract},
+    {"add",
+     "add files to an archive in its place",
+     "Usage: zrq add [-r] [-T LIST [--null]] [--exclude PATTERN] [--quiet] ARCHIVE FILE...\n"
+     "Adds the files after the members of ARCHIVE, each named as given; an added name takes\n"
+     "the place of the members whose names reach the same file. A new archive is written\n"
+     "beside the old one and renamed over it once complete: on any failure the old one\n"
+     "stays as it was. The options are create's.\n",
+     {kAddOptions, 1, SIZE_MAX},
+     Add},
+    {"delete",
+     "remove members from an archive in its place",
+     "Usage: zrq delete [-T LIST [--null]] [--quiet] ARCHIVE MEMBER...\n"
+     "Removes the members a MEMBER names, holds as a folder or matches as a pattern\n"
+     "(* ? [...]). A new archive is written beside the old one and renamed over it once\n"
+     "complete: on any failure the old one stays as it was.\n"
+     "  -T, --files-from LIST  MEMBERs from LIST, one a line ('-': standard input)\n"
+     "      --null             names in lists end with a 0 byte instead\n"
+     "      --quiet            no progress line\n",
+     {kDeleteOptions, 1, SIZE_MAX},
+     Delete},
     {"test",
      "read archives whole and tell whether each is intact",
      "Usage: zrq test ARCHIVE...\n"

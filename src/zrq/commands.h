@@ -23,6 +23,8 @@ int Create(const Options& options);
 int Extract(const Options& options);
 int Test(const Options& options);
 int Diff(const Options& options);
+int Add(const Options& options);
+int Delete(const Options& options);
 
 extern const Command kCommands[];
 extern const std::size_t kCommandCount;

@@ -92,4 +92,37 @@ bool MemberCopier::Copy(std::size_t index, archive::ArchiveWriter& writer,
   return problem.empty() || Refused(name, problem);
 }
 
+bool LookAtInputs(const std::vector<std::string>& names, const std::vector<bool>& in_a_folder,
+                  const MemberCopier& copier, archive::ArchiveWriter& writer,
+                  std::vector<std::uint64_t> sizes) {
+  bool all_taken = true;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::uint64_t size = 0;
+    switch (copier.Look(names[i], in_a_folder[i], size)) {
+      case MemberCopier::kRefused:
+        all_taken = false;
+        break;
+      case MemberCopier::kPassedOver:
+        break;
+      case MemberCopier::kMember:
+        if (!writer.AddName(names[i])) {
+          all_taken = Refused(names[i], "the directory would pass 4 GiB");
+        } else {
+          sizes.push_back(size);
+        }
+        break;
+    }
+  }
+  if (!all_taken) return false;
+  // Once one member starts past 4 GiB, so do all after it.
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    if (!writer.Takes(sizes[i])) {
+      return Refused(std::string(writer.Name(i)),
+                     "the archive would pass 4 GiB before this member, past its 32-bit offsets");
+    }
+    writer.AddSize(sizes[i]);
+  }
+  return true;
+}
+
 }  // namespace zrq

@@ -33,4 +33,11 @@ class MemberCopier {
   std::optional<platform::FileIdentity> passed_over_;
 };
 
+// Looks at every file before any byte goes out, for the sizes the directory tells, and adds
+// them to `writer` after the members it holds already, whose sizes are `sizes`; false
+// after telling every file refused.
+bool LookAtInputs(const std::vector<std::string>& names, const std::vector<bool>& in_a_folder,
+                  const MemberCopier& copier, archive::ArchiveWriter& writer,
+                  std::vector<std::uint64_t> sizes = {});
+
 }  // namespace zrq

@@ -33,7 +33,7 @@ expect() {
 }
 
 expect '[check][cat][create]' c
-expect '[diff]' d
+expect '[delete][diff]' d
 expect '[--version]' --v
 expect '[--skip-existing]' extract --s
 expect '[--directory]' extract --d

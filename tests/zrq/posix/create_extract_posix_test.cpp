@@ -506,6 +506,27 @@ TEST(ZrqExtractPosix, AFullDiskStopsTheRun) {
   }
 }
 
+// An archive changed through a link to it: the link stays, the file it leads to is the new
+// archive, with the old one's permissions.
+TEST(ZrqAddPosix, KeepsTheLinkAndThePermissions) {
+  WorkFolder folder;
+  folder.Put("a.zrq", zrq::Build({{"a", "1"}}));
+  folder.Put("new", "n");
+  ASSERT_EQ(chmod(folder.Path("a.zrq").c_str(), 0640), 0);
+  fs::create_symlink("a.zrq", folder.Path("link"));
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"add", "link", "new"}, {"delete", "link", "a"}}) {
+    const process::Result run = folder.Zrq(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_symlink(folder.Path("link")));
+    struct stat status;
+    ASSERT_EQ(stat(folder.Path("a.zrq").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+  }
+  EXPECT_EQ(folder.Read("a.zrq"), zrq::Build({{"new", "n"}}));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.zrq", "link", "new"}));
+}
+
 // What a run writes to standard error when that is a terminal.
 std::string StandardErrorOnTerminal(const WorkFolder& folder,
                                     const std::vector<std::string>& args) {

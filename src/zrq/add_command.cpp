@@ -1,0 +1,107 @@
+// zrq add: files added to an archive in its place; an added name takes the place of the
+// members whose names reach the same file.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archive/last_by_key.h"
+#include "archive/name_refusals.h"
+#include "archive/names.h"
+#include "zrq/archive_reading.h"
+#include "zrq/archive_update.h"
+#include "zrq/commands.h"
+#include "zrq/console.h"
+#include "zrq/create_inputs.h"
+#include "zrq/driver.h"
+#include "zrq/shown_name.h"
+
+namespace zrq {
+namespace {
+
+struct Request {
+  std::string archive;
+  Inputs inputs;
+  bool quiet = false;
+};
+
+bool Parse(const Options& options, Request& request) {
+  bool archive_named = false;
+  for (const Options::Given& given : options.given) {
+    const std::string_view key = given.option ? given.option->key : "";
+    if (key == "-T") {
+      request.inputs.sources.push_back({Source::kList, given.value});
+    } else if (key == "--exclude") {
+      request.inputs.excluded.push_back(given.value);
+    } else if (given.option) {
+      continue;
+    } else if (!archive_named) {
+      request.archive = given.value;
+      archive_named = true;
+    } else {
+      request.inputs.sources.push_back({Source::kName, given.value});
+    }
+  }
+  request.inputs.recurse = options.Has("-r");
+  request.inputs.null_separated = options.Has("--null");
+  request.quiet = options.Has("--quiet");
+  if (request.archive == "-") {
+    UsageProblem("add", "an archive on standard input cannot be changed in place");
+    return false;
+  }
+  if (request.inputs.sources.empty()) {
+    UsageProblem("add", "no files named");
+    return false;
+  }
+  return true;
+}
+
+// Which old members stay: not those whose names reach the file of an added one.
+std::vector<bool> KeptBeside(const archive::EntryList& entries,
+                             const std::vector<std::string>& names) {
+  archive::FileKeys keys(entries, archive::ThisSystem());
+  archive::LastByKey<archive::FileKeys> added(keys, names.size());
+  for (const std::string& name : names) added.Put(keys.Add(name));
+  std::vector<bool> keep(entries.Count());
+  for (std::size_t i = 0; i < entries.Count(); ++i) keep[i] = added.Find(i) == added.kNone;
+  return keep;
+}
+
+// Whether no added name meets a kept member on the other system; false after telling each
+// that does.
+bool MeetsNoKept(const archive::EntryList& entries, const std::vector<bool>& keep,
+                 const std::vector<std::string>& names) {
+  std::vector<std::string> all;
+  for (std::size_t i = 0; i < entries.Count(); ++i) {
+    if (keep[i]) all.emplace_back(entries[i].Name);
+  }
+  const std::size_t kept = all.size();
+  all.insert(all.end(), names.begin(), names.end());
+  const std::vector<archive::Clash> clashes = archive::Clashes(all);
+  bool none = true;
+  for (std::size_t i = kept; i < all.size(); ++i) {
+    const archive::Clash& clash = clashes[i];
+    if (clash.earlier >= kept) continue;
+    Problem(all[i],
+            "the same file as member " + Shown(all[clash.earlier]) + " to " + clash.system->name);
+    none = false;
+  }
+  return none;
+}
+
+}  // namespace
+
+int Add(const Options& options) {
+  Request request;
+  if (!Parse(options, request)) return kTrouble;
+  OpenedArchive old;
+  if (!old.Open(request.archive)) return kTrouble;
+  if (!MayUpdate(old)) return kProblem;
+  std::vector<std::string> names;
+  std::vector<bool> in_a_folder;
+  if (!GatherNames(request.inputs, names, in_a_folder)) return kProblem;
+  const std::vector<bool> keep = KeptBeside(old.Entries(), names);
+  if (!MeetsNoKept(old.Entries(), keep, names)) return kProblem;
+  return WriteUpdated(old, keep, names, in_a_folder, request.quiet);
+}
+
+}  // namespace zrq
