@@ -87,7 +87,7 @@ Plan Parse(const std::uint8_t* data, std::size_t size) {
 // Adds the name as zrq create does: only where its rules see no fault, and then the writer
 // must take it and unzrq here must write it.
 bool Take(archive::ArchiveWriter& writer, const std::string& name) {
-  if (!archive::NameRefusal(name).empty()) {
+  if (!archive::NameRefusal(name, true).empty()) {
     if (name.find('\0') != std::string::npos && writer.AddName(name)) {
       Broken("the writer took a name with a 0 byte");
     }

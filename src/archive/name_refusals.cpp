@@ -7,7 +7,27 @@
 #include "platform/platform.h"
 
 namespace archive {
-std::string NameRefusal(std::string_view name) {
+namespace {
+
+// What unzrq on `system` would do otherwise with a file of this name than make it anew:
+// the words after "unzrq", or, with `named`, after "unzrq on SYSTEM"; empty when nothing.
+std::string Otherwise(std::string_view name, const System& system, bool named) {
+  MemberPath path;
+  Describe(name, system, path);
+  const std::string on = named ? std::string(" on ") + system.name : std::string();
+  const std::string reason = SkipReason(name, path.check, system);
+  if (!reason.empty()) return on + " would skip it: " + reason;
+  const std::string unnameable = UnnameableReason(name, system);
+  if (!unnameable.empty()) return " could not write it: " + unnameable;
+  if (path.renamed) {
+    return on + " would write it under another name, without the dots and spaces that end a part";
+  }
+  return std::string();
+}
+
+}  // namespace
+
+std::string NameRefusal(std::string_view name, bool every_system) {
   if (name.empty()) return "an empty name";
   if (name.find('\0') != std::string_view::npos) return "the name holds a 0 byte";
   // unzrq reads '\' as a folder separator on every system.
@@ -16,18 +36,19 @@ std::string NameRefusal(std::string_view name) {
     return std::string("a '\\' in a ") + ThisSystem().name +
            " file name, which unzrq reads as a folder separator";
   }
-  MemberPath path;
   for (const System& system : kSystems) {
-    Describe(name, system, path);
-    const std::string reason = SkipReason(name, path.check, system);
-    if (!reason.empty())
-      return std::string("unzrq on ") + system.name + " would skip it: " + reason;
-    const std::string unnameable = UnnameableReason(name, system);
-    if (!unnameable.empty()) return "unzrq could not write it: " + unnameable;
-    if (path.renamed) {
-      return std::string("unzrq on ") + system.name +
-             " would write it under another name, without the dots and spaces that end a part";
-    }
+    if (!every_system && &system != &ThisSystem()) continue;
+    const std::string otherwise = Otherwise(name, system, true);
+    if (!otherwise.empty()) return "unzrq" + otherwise;
+  }
+  return std::string();
+}
+
+std::string ElsewhereNote(std::string_view name) {
+  for (const System& system : kSystems) {
+    if (&system == &ThisSystem()) continue;
+    const std::string otherwise = Otherwise(name, system, false);
+    if (!otherwise.empty()) return "on " + std::string(system.name) + ", unzrq" + otherwise;
   }
   return std::string();
 }
@@ -90,15 +111,21 @@ class Taken {
 
 }  // namespace
 
-std::vector<Clash> Clashes(const std::vector<std::string>& names) {
-  Taken taken[] = {{names, kSystems[0]}, {names, kSystems[1]}};
+std::vector<Clash> Clashes(const std::vector<std::string>& names, bool every_system) {
+  // This system first: where it meets an earlier name, that is the clash told.
+  const System& here = ThisSystem();
+  const System& there = &here == &kSystems[0] ? kSystems[1] : kSystems[0];
+  Taken taken[] = {{names, here}, {names, there}};
   std::vector<Clash> clashes(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
     for (Taken& system : taken) {
       if (clashes[i].earlier == Clash::kNone) system.Meet(i, clashes[i]);
     }
-    if (clashes[i].earlier != Clash::kNone) continue;
-    for (Taken& system : taken) system.Put(i);
+    const bool excluded =
+        clashes[i].earlier != Clash::kNone && (every_system || clashes[i].system == &here);
+    if (!excluded) {
+      for (Taken& system : taken) system.Put(i);
+    }
   }
   return clashes;
 }

@@ -13,8 +13,14 @@
 
 namespace archive {
 
-// Why a member may not bear `name`, a file's name on this system; empty when it may.
-std::string NameRefusal(std::string_view name);
+// Why a member may not bear `name`, a file's name on this system: it cannot be stored, or
+// unzrq here, or with `every_system` on either system, would not make it anew; empty when
+// it may.
+std::string NameRefusal(std::string_view name, bool every_system);
+// What unzrq on the other system would do otherwise with a member of that name, "on
+// Windows, unzrq would skip it: ...": skip it, fail on it, or write it under another
+// name; empty when nothing.
+std::string ElsewhereNote(std::string_view name);
 
 // A name whose file is, on some system, the file of an earlier one that may be a member,
 // or a folder on the way to it, or whose way leads through that file as a folder.
@@ -26,8 +32,9 @@ struct Clash {
   Kind kind = kSameFile;
 };
 
-// For each of `names`, in order, the earlier one it meets on some system, of those that do
-// not clash themselves.
-std::vector<Clash> Clashes(const std::vector<std::string>& names);
+// For each of `names`, in order, the earlier one it meets, on this system first, of those
+// taken. A name that meets one here is not taken; one that meets one only on the other
+// system is taken, unless `every_system`.
+std::vector<Clash> Clashes(const std::vector<std::string>& names, bool every_system);
 
 }  // namespace archive

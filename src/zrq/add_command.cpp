@@ -43,6 +43,7 @@ bool Parse(const Options& options, Request& request) {
   }
   request.inputs.recurse = options.Has("-r");
   request.inputs.null_separated = options.Has("--null");
+  request.inputs.portable = options.Has("--portable");
   request.quiet = options.Has("--quiet");
   if (request.archive == "-") {
     UsageProblem("add", "an archive on standard input cannot be changed in place");
@@ -66,23 +67,27 @@ std::vector<bool> KeptBeside(const archive::EntryList& entries,
   return keep;
 }
 
-// Whether no added name meets a kept member on the other system; false after telling each
-// that does.
+// Whether no added name meets a kept member, here or, with `portable`, on the other
+// system; false after telling each that does, and noting those that meet one only there.
 bool MeetsNoKept(const archive::EntryList& entries, const std::vector<bool>& keep,
-                 const std::vector<std::string>& names) {
+                 const std::vector<std::string>& names, bool portable) {
   std::vector<std::string> all;
   for (std::size_t i = 0; i < entries.Count(); ++i) {
     if (keep[i]) all.emplace_back(entries[i].Name);
   }
   const std::size_t kept = all.size();
   all.insert(all.end(), names.begin(), names.end());
-  const std::vector<archive::Clash> clashes = archive::Clashes(all);
+  const std::vector<archive::Clash> clashes = archive::Clashes(all, true);
   bool none = true;
   for (std::size_t i = kept; i < all.size(); ++i) {
     const archive::Clash& clash = clashes[i];
     if (clash.earlier >= kept) continue;
-    Problem(all[i],
-            "the same file as member " + Shown(all[clash.earlier]) + " to " + clash.system->name);
+    const std::string what = "the same file as member " + Shown(all[clash.earlier]);
+    if (!portable && clash.system != &archive::ThisSystem()) {
+      Problem(all[i], std::string("on ") + clash.system->name + ", " + what);
+      continue;
+    }
+    Problem(all[i], what + " to " + clash.system->name);
     none = false;
   }
   return none;
@@ -100,7 +105,7 @@ int Add(const Options& options) {
   std::vector<bool> in_a_folder;
   if (!GatherNames(request.inputs, names, in_a_folder)) return kProblem;
   const std::vector<bool> keep = KeptBeside(old.Entries(), names);
-  if (!MeetsNoKept(old.Entries(), keep, names)) return kProblem;
+  if (!MeetsNoKept(old.Entries(), keep, names, request.inputs.portable)) return kProblem;
   return WriteUpdated(old, keep, names, in_a_folder, request.quiet);
 }
 

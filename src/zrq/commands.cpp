@@ -22,9 +22,9 @@ constexpr OptionSpec kCheckOptions[] = {
     {"--replace-ok", 0, "replace-ok", false},
 };
 constexpr OptionSpec kCreateOptions[] = {
-    {"-r", 'r', "recursive", false}, {"-T", 'T', "files-from", true, true},
-    {"--null", 0, "null", false},    {"--exclude", 0, "exclude", true, true},
-    {"--quiet", 0, "quiet", false},
+    {"-r", 'r', "recursive", false},      {"-T", 'T', "files-from", true, true},
+    {"--null", 0, "null", false},         {"--exclude", 0, "exclude", true, true},
+    {"--portable", 0, "portable", false}, {"--quiet", 0, "quiet", false},
 };
 constexpr OptionSpec kExtractOptions[] = {
     {"-C", 'C', "directory", true},
@@ -38,9 +38,9 @@ constexpr OptionSpec kExtractOptions[] = {
 };
 
 constexpr OptionSpec kAddOptions[] = {
-    {"-r", 'r', "recursive", false}, {"-T", 'T', "files-from", true, true},
-    {"--null", 0, "null", false},    {"--exclude", 0, "exclude", true, true},
-    {"--quiet", 0, "quiet", false},
+    {"-r", 'r', "recursive", false},      {"-T", 'T', "files-from", true, true},
+    {"--null", 0, "null", false},         {"--exclude", 0, "exclude", true, true},
+    {"--portable", 0, "portable", false}, {"--quiet", 0, "quiet", false},
 };
 constexpr OptionSpec kDeleteOptions[] = {
     {"-T", 'T', "files-from", true, true},
@@ -95,13 +95,16 @@ const Command kCommands[] = {
      Cat},
     {"create",
      "make an archive of files",
-     "Usage: zrq create [-r] [-T LIST [--null]] [--quiet] ARCHIVE [FILE...]\n"
+     "Usage: zrq create [-r] [-T LIST [--null]] [--exclude PATTERN] [--portable] [--quiet]\n"
+     "                  ARCHIVE [FILE...]\n"
      "Packs the files, in the order given, into ARCHIVE ('-': standard output), each named\n"
      "as given.\n"
      "  -r, --recursive        a folder stands for all it holds, sorted by name\n"
      "  -T, --files-from LIST  the names in LIST, one a line ('-': standard input)\n"
      "      --null             names in lists end with a 0 byte instead\n"
      "      --exclude PATTERN  leave out the files it names or matches (repeatable)\n"
+     "      --portable         refuse, not only note, what unzrq on the other system would\n"
+     "                         do otherwise (skip, fail on, rename, or write as one file)\n"
      "      --quiet            no progress line\n",
      {kCreateOptions, 1, SIZE_MAX},
      Create},
@@ -124,7 +127,8 @@ const Command kCommands[] = {
      Extract},
     {"add",
      "add files to an archive in its place",
-     "Usage: zrq add [-r] [-T LIST [--null]] [--exclude PATTERN] [--quiet] ARCHIVE FILE...\n"
+     "Usage: zrq add [-r] [-T LIST [--null]] [--exclude PATTERN] [--portable] [--quiet]\n"
+     "               ARCHIVE FILE...\n"
      "Adds the files after the members of ARCHIVE, each named as given; an added name takes\n"
      "the place of the members whose names reach the same file. A new archive is written\n"
      "beside the old one and renamed over it once complete: on any failure the old one\n"

@@ -49,6 +49,7 @@ bool Parse(const Options& options, Request& request) {
   }
   request.inputs.recurse = options.Has("-r");
   request.inputs.null_separated = options.Has("--null");
+  request.inputs.portable = options.Has("--portable");
   request.quiet = options.Has("--quiet");
   if (request.archive.empty()) return Usage("no archive named");
   if (request.inputs.sources.empty()) return Usage("no files named");

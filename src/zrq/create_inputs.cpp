@@ -23,6 +23,8 @@ class Gatherer {
         excluded_(inputs.excluded, archive::ThisSystem()) {}
 
   bool AllTaken() const { return all_taken_; }
+  // The folders met that hold nothing: an archive keeps files only.
+  std::size_t EmptyFolders() const { return empty_folders_; }
 
   // A folder under -r is no member, so its name is never one.
   // `plain`: the folder's listing tells that it is a plain file.
@@ -35,9 +37,18 @@ class Gatherer {
       if (code == platform::kSuccess && kind == platform::PathKind::kFolder) {
         return TakeFolder(name);
       }
+      // A link to nothing holds no bytes; named outright, it is refused as missing.
+      if (code == platform::kSuccess && kind == platform::PathKind::kMissing && in_a_folder) {
+        Problem(name, "a link that leads nowhere, passed over");
+        return;
+      }
     }
-    std::string refusal = archive::NameRefusal(name);
+    std::string refusal = archive::NameRefusal(name, inputs_.portable);
     if (refusal.empty() && code != platform::kSuccess) refusal = FailureText(code);
+    if (refusal.empty() && !inputs_.portable) {
+      const std::string note = archive::ElsewhereNote(name);
+      if (!note.empty()) Problem(name, note);
+    }
     // Whether it can be read, and is a file at all, tells its opening.
     if (refusal.empty()) {
       names_.push_back(name);
@@ -73,6 +84,7 @@ class Gatherer {
     std::vector<bool> plain;
     if (code == platform::kSuccess) code = platform::ListFolder(folder, names, &plain);
     if (code != platform::kSuccess) return Refuse(folder, FailureText(code));
+    if (names.empty()) ++empty_folders_;
     std::vector<std::size_t> order(names.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(),
@@ -91,11 +103,13 @@ class Gatherer {
   std::vector<platform::FileIdentity> on_the_way_;  // the folders being taken
   archive::MemberPatterns excluded_;
   bool all_taken_ = true;
+  std::size_t empty_folders_ = 0;
 };
 
+// `to`: with the system it is so on, as a refusal says it.
 std::string ClashText(const archive::Clash& clash, const std::string& earlier,
-                      const std::string& name) {
-  const std::string to = std::string(" to ") + clash.system->name;
+                      const std::string& name, bool to_system) {
+  const std::string to = to_system ? std::string(" to ") + clash.system->name : std::string();
   switch (clash.kind) {
     case archive::Clash::kFolderOfEarlier:
       return "the folder of " + Shown(earlier) + to;
@@ -119,12 +133,22 @@ bool GatherNames(const Inputs& inputs, std::vector<std::string>& names,
     }
   }
   bool all_taken = gatherer.AllTaken();
-  const std::vector<archive::Clash> clashes = archive::Clashes(names);
+  if (const std::size_t empty = gatherer.EmptyFolders()) {
+    Problem(std::to_string(empty) + (empty == 1 ? " empty folder" : " empty folders"),
+            "passed over, as an archive holds files only");
+  }
+  const std::vector<archive::Clash> clashes = archive::Clashes(names, inputs.portable);
   std::size_t kept = 0;
   std::vector<std::size_t> kept_at(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
     const archive::Clash& clash = clashes[i];
-    if (clash.earlier == clash.kNone) {
+    const bool refused =
+        clash.earlier != clash.kNone && (inputs.portable || clash.system == &archive::ThisSystem());
+    if (clash.earlier != clash.kNone && !refused) {
+      Problem(names[i], std::string("on ") + clash.system->name + ", " +
+                            ClashText(clash, names[kept_at[clash.earlier]], names[i], false));
+    }
+    if (!refused) {
       kept_at[i] = kept;
       if (kept != i) {
         names[kept] = std::move(names[i]);
@@ -132,7 +156,7 @@ bool GatherNames(const Inputs& inputs, std::vector<std::string>& names,
       }
       ++kept;
     } else {
-      Problem(names[i], ClashText(clash, names[kept_at[clash.earlier]], names[i]));
+      Problem(names[i], ClashText(clash, names[kept_at[clash.earlier]], names[i], true));
       all_taken = false;
     }
   }

@@ -18,11 +18,14 @@ struct Inputs {
   bool null_separated = false;  // --null: lists end names with a 0 byte, not a line end
   // --exclude: the names, folders and patterns of files left out, with what folders hold.
   std::vector<std::string> excluded;
+  // --portable: what unzrq on the other system would do otherwise is refused, not noted.
+  bool portable = false;
 };
 
 // Adds every member's name, in order, to `names`, and to `in_a_folder` whether -r found it
 // in a folder; false after telling every name refused and every list or folder that could
-// not be read. Only lists and folders are read here, never a member's data.
+// not be read, and noting what unzrq on the other system would do otherwise. Only lists
+// and folders are read here, never a member's data.
 bool GatherNames(const Inputs& inputs, std::vector<std::string>& names,
                  std::vector<bool>& in_a_folder);
 

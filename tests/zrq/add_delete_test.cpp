@@ -38,7 +38,12 @@ TEST(ZrqAddDelete, ChangeTheArchiveInItsPlace) {
 #ifdef _WIN32
       {{"add", "a.zrq", "A"}, 0, {{"d/b", "2"}, {"d/c", "3"}, {"A", ""}}},
 #else
+      // A name that only the other system takes as a member's is noted, or refused.
       {{"add", "a.zrq", "A"},
+       0,
+       {{"a", "1"}, {"d/b", "2"}, {"d/c", "3"}, {"A", ""}},
+       "zrq: A: on Windows, the same file as member a"},
+      {{"add", "--portable", "a.zrq", "A"},
        1,
        {{"a", "1"}, {"d/b", "2"}, {"d/c", "3"}},
        "zrq: A: the same file as member a to Windows"},

@@ -108,6 +108,7 @@ TEST(ZrqCreate, ReadsNamesFromLists) {
   }
 }
 
+// With --portable, what unzrq on either system would not make anew is refused.
 TEST(ZrqCreate, RefusesWhatUnzrqCouldNotUnpackAndWritesNothing) {
   const std::string long_name(260, 'n');
   const struct {
@@ -131,7 +132,7 @@ TEST(ZrqCreate, RefusesWhatUnzrqCouldNotUnpackAndWritesNothing) {
     PutMembers(folder, {{"a", "1"}, {"b", "2"}, {"out.zrq", "old"}, {"empty-line", "a\n\nb\n"}});
     folder.MakeFolder("folder");
     const Tree before = folder.Tree();
-    std::vector<std::string> args = {"create", "out.zrq"};
+    std::vector<std::string> args = {"create", "--portable", "out.zrq"};
     args.insert(args.end(), row.inputs.begin(), row.inputs.end());
     const process::Result run = folder.Zrq(args);
     EXPECT_EQ(run.status, 1) << row.err;
@@ -140,8 +141,8 @@ TEST(ZrqCreate, RefusesWhatUnzrqCouldNotUnpackAndWritesNothing) {
   }
 }
 
-// Names that would not come back as the files they were made from; every one is told in
-// the one run, whichever step finds it.
+// Names that would not come back as the files they were made from, on either system with
+// --portable; every one is told in the one run, whichever step finds it.
 TEST(ZrqCreate, NamesEveryRefusedFileInOneRunAndWritesNothing) {
   const std::string renamed =
       ": unzrq on Windows would write it under another name, without the dots and spaces "
@@ -172,7 +173,7 @@ TEST(ZrqCreate, NamesEveryRefusedFileInOneRunAndWritesNothing) {
       PutMembers(folder, {{"a", "1"}, {"b", "2"}, {"sub/b", "3"}, {"out.zrq", "old"}});
       folder.MakeFolder("folder");
       const Tree before = folder.Tree();
-      std::vector<std::string> args = {"create", archive};
+      std::vector<std::string> args = {"create", "--portable", archive};
       args.insert(args.end(), row.inputs.begin(), row.inputs.end());
       const process::Result run = folder.Zrq(args);
       EXPECT_EQ(run.status, 1) << row.err;

@@ -82,17 +82,64 @@ TEST(ZrqCreatePosix, RoundTripsNamesWithBytesAbove127) {
 }
 
 // POSIX files may have such names; unzrq on Windows could make none of them, and zrq
-// extract there could only reach a look-alike.
-TEST(ZrqCreatePosix, RefusesNamesThatWindowsNeverHolds) {
+// extract there could only reach a look-alike: each is noted, and refused with --portable.
+TEST(ZrqCreatePosix, NotesNamesThatWindowsNeverHolds) {
   for (const std::string name : {"a?b", "wild*", "tab\there", "pipe|", "\x01"}) {
     WorkFolder folder;
     folder.Put(name, "1");
     const Tree before = folder.Tree();
-    const process::Result run = folder.Zrq({"create", "out.zrq", name});
+    process::Result run = folder.Zrq({"create", "--portable", "out.zrq", name});
     EXPECT_EQ(run.status, 1) << name;
     EXPECT_NE(run.err.find(": unzrq could not write it: Windows holds no "), std::string::npos)
         << run.err;
     EXPECT_EQ(folder.Tree(), before) << name;
+    run = folder.Zrq({"create", "out.zrq", name});
+    EXPECT_EQ(run.status, 0) << name;
+    EXPECT_NE(run.err.find(": on Windows, unzrq could not write it: "), std::string::npos);
+    EXPECT_EQ(folder.Read("out.zrq"), zrq::Build({{name, "1"}}));
+  }
+}
+
+// A copy of a real tree: names that differ only in case, that end in a dot, that hold a
+// colon or a wildcard, links to nowhere and an empty folder. It is archived with notes,
+// and comes back byte for byte through unzrq and zrq extract; with --portable it is
+// refused, each name told.
+TEST(ZrqCreatePosix, ArchivesATreeThatOnlyPosixHolds) {
+  WorkFolder folder;
+  const Tree files = {{"tree/xt_mark.h", "lower"}, {"tree/xt_MARK.h", "upper"},
+                      {"tree/trail.", "dot"},      {"tree/ab:c", "colon"},
+                      {"tree/what?", "question"},  {"tree/lit*", "star"},
+                      {"tree/Case/f", "C"},        {"tree/case", "c"}};
+  for (const auto& [path, data] : files) {
+    folder.MakeFolder(fs::path(path).parent_path().string());
+    folder.Put(path, data);
+  }
+  folder.MakeFolder("tree/empty");
+  fs::create_symlink("nowhere", folder.Path("tree/dangling"));
+  process::Result run = folder.Zrq({"create", "-r", "--portable", "out.zrq", "tree"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(fs::exists(folder.Path("out.zrq")));
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 8) << run.err;
+  run = folder.Zrq({"create", "-r", "out.zrq", "tree"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, Lines({"zrq: tree/ab:c: on Windows, unzrq would skip it: a part that "
+                            "Windows reads as a device, a stream or a folder of dots",
+                            "zrq: tree/dangling: a link that leads nowhere, passed over",
+                            "zrq: tree/lit*: on Windows, unzrq could not write it: Windows "
+                            "holds no '*' in a file name",
+                            "zrq: tree/trail.: on Windows, unzrq would write it under another "
+                            "name, without the dots and spaces that end a part",
+                            "zrq: tree/what?: on Windows, unzrq could not write it: Windows "
+                            "holds no '?' in a file name",
+                            "zrq: 1 empty folder: passed over, as an archive holds files only",
+                            "zrq: tree/case: on Windows, the folder of tree/Case/f",
+                            "zrq: tree/xt_mark.h: on Windows, the same file as tree/xt_MARK.h"}));
+  folder.MakeFolder("u/tree/Case");
+  folder.MakeFolder("x");
+  EXPECT_EQ(folder.Unzrq({"../out.zrq"}, "u").status, 0);
+  EXPECT_EQ(folder.Zrq({"extract", "-C", "x", "out.zrq"}).status, 0);
+  for (const std::string copy : {"u", "x"}) {
+    for (const auto& [path, data] : files) EXPECT_EQ(folder.Read(copy + "/" + path), data) << path;
   }
 }
 
