@@ -112,10 +112,11 @@ class Taken {
 }  // namespace
 
 std::vector<Clash> Clashes(const std::vector<std::string>& names, bool every_system) {
-  // This system first: where it meets an earlier name, that is the clash told.
+  // The system that decides first: where it meets an earlier name, that is the clash told.
   const System& here = ThisSystem();
-  const System& there = &here == &kSystems[0] ? kSystems[1] : kSystems[0];
-  Taken taken[] = {{names, here}, {names, there}};
+  const System& first = every_system ? kSystems[0] : here;
+  const System& second = &first == &kSystems[0] ? kSystems[1] : kSystems[0];
+  Taken taken[] = {{names, first}, {names, second}};
   std::vector<Clash> clashes(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
     for (Taken& system : taken) {

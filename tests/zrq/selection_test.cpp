@@ -80,7 +80,9 @@ TEST(ZrqSelection, ListCatAndExtractTakeTheSameMembers) {
     for (std::size_t at = 0; at < listed.out.size();) {
       const std::size_t end = listed.out.find('\n', at);
       if (!names.empty()) names.push_back(' ');
-      names.append(listed.out, at + 22, end - at - 22);
+      // Windows ends the line in CR LF.
+      const std::size_t stop = end > at && listed.out[end - 1] == '\r' ? end - 1 : end;
+      names.append(listed.out, at + 22, stop - at - 22);
       at = end + 1;
     }
     EXPECT_EQ(names, row.list);
