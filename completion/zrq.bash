@@ -1,15 +1,34 @@
 # Bash completion for zrq: its commands, each command's options, archives (*.zrq) for the
-# archive operand, and for list, cat and extract the names of the archive's members, as
-# `zrq list` shows them. Installed as share/bash-completion/completions/zrq.
+# archive operand, and for the commands that take members the names of the archive's
+# members, byte for byte. Installed as share/bash-completion/completions/zrq.
 
-# The members of archive $1, one a line: the listing's names, after its two columns of
-# numbers, with the backslashes the listing doubles made single again.
+# The members of archive $1, each ended by a 0 byte: their bytes as they stand, from the
+# listing's name_hex, whatever they hold (spaces, quotes, line ends, bytes that are not
+# UTF-8).
 _zrq_members() {
-  local line
-  "$_zrq_program" list -- "$1" 2>/dev/null | while IFS= read -r line; do
-    line=${line:22}
-    printf '%s\n' "${line//\\\\/\\}"
+  local line hex escaped i
+  "$_zrq_program" list --json -- "$1" 2>/dev/null | while IFS= read -r line; do
+    hex=${line##*\"name_hex\":\"}
+    hex=${hex%%\"*}
+    escaped=''
+    for ((i = 0; i < ${#hex}; i += 2)); do escaped+="\\x${hex:i:2}"; done
+    printf "$escaped"'\0'
   done
+}
+
+# The word being completed as the shell will hand it over: without its quotes and the
+# backslashes that escape a character.
+_zrq_dequoted() {
+  local word=$1 plain='' i
+  case $word in
+    \'*) word=${word#\'}; printf '%s' "${word%\'}"; return ;;
+    \"*) word=${word#\"}; word=${word%\"} ;;
+  esac
+  for ((i = 0; i < ${#word}; i++)); do
+    if [[ ${word:i:1} == \\ ]] && ((i + 1 < ${#word})); then ((i++)); fi
+    plain+=${word:i:1}
+  done
+  printf '%s' "$plain"
 }
 
 _zrq() {
@@ -83,9 +102,10 @@ _zrq() {
   fi
   case $command in
     list | cat | extract | diff | delete)
-      local name
-      while IFS= read -r name; do
-        [[ $name == "$cur"* ]] && COMPREPLY+=("$name")
+      local name wanted
+      wanted=$(_zrq_dequoted "$cur")
+      while IFS= read -r -d '' name; do
+        [[ $name == "$wanted"* ]] && COMPREPLY+=("$name")
       done < <(_zrq_members "$archive")
       ;;
     check) ((operand == 1)) && mapfile -t COMPREPLY < <(compgen -d -- "$cur") ;;
