@@ -51,6 +51,7 @@ class LookingFiles {
         system_(ThisSystem()),
         forecasts_(forecasts) {
     if (folder) look_up_.emplace(*folder, archive.Handle());
+    platform::Identify(archive.Handle(), archive_identity_);
     forecasts_.assign(entries_.Count(), MemberForecast());
     reached_.at.resize(entries_.Count() + 1);
   }
@@ -117,6 +118,9 @@ class LookingFiles {
     forecast.code = lookup.code;
     forecast.found = lookup.found;
     forecast.outside = lookup.outside;
+    forecast.other_names = lookup.found == platform::Found::kFile && lookup.names > 1;
+    forecast.archive_itself =
+        lookup.found == platform::Found::kFile && lookup.file == archive_identity_;
     at.exists = lookup.found == platform::Found::kFile;
     at.identity = at.exists ? lookup.file : lookup.folder;
     // The platform's answer lives only as long as this call: its part is kept.
@@ -169,6 +173,7 @@ class LookingFiles {
   const System& system_;
   std::vector<MemberForecast>& forecasts_;
   std::optional<platform::MemberLookUp> look_up_;
+  platform::FileIdentity archive_identity_;
   // The file each member's name reaches, and the last member to reach each.
   FilesAt reached_;
   LastByKey<FilesAt> files_{reached_, entries_.Count()};

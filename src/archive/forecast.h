@@ -28,6 +28,11 @@ struct MemberForecast {
   bool to_standard_output = false;
   // A link on the way, or the member's name itself as a link, leads out of the folder.
   bool outside = false;
+  // The file there has other names, which take the new bytes too: hard links, one of which
+  // may lie outside the folder.
+  bool other_names = false;
+  // The file there is the open archive.
+  bool archive_itself = false;
   // kStop for data cut short: how much of it the archive holds, and what its file keeps.
   std::uint64_t there = 0;
   std::uint64_t kept = 0;

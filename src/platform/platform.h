@@ -68,6 +68,8 @@ struct MemberTarget {
   std::string part;
   // A link on the way, or the name itself as a link, leads out of the folder looked in.
   bool outside = false;
+  // kFile: how many names the file has; the others take the new bytes too.
+  std::uint32_t names = 1;
 };
 
 // Looks up member names below one folder, as CreateMember would reach them from there.

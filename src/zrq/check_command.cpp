@@ -126,11 +126,12 @@ struct Tally {
   std::size_t replaced = 0;        // members whose file a later member replaces
   std::size_t replaced_there = 0;  // files there before the run that it replaces
   std::size_t outside = 0;
+  std::size_t other_names = 0;  // files written with names elsewhere
   std::optional<std::size_t> stop;
   // Whether the run writes every member whole, nothing outside, and replaces no file that
   // was there unless that is asked for.
   bool Whole(std::size_t members, bool replace_ok) const {
-    return written == members && replaced == 0 && outside == 0 &&
+    return written == members && replaced == 0 && outside == 0 && other_names == 0 &&
            (replace_ok || replaced_there == 0);
   }
 };
@@ -157,7 +158,7 @@ std::string StopReason(const archive::TZRQEntry& entry, const MemberForecast& fo
   if (forecast.member) {
     return "the file of " + report.Member(*forecast.member) + " stands where a folder is needed";
   }
-  if (forecast.code == platform::kSharingViolation) {
+  if (forecast.code == platform::kSharingViolation && forecast.archive_itself) {
     return "it is the archive itself, which stays open";
   }
   if (forecast.code == platform::kAccessDenied && EndsInNoFile(entry.Name))
@@ -176,6 +177,7 @@ std::string WriteReason(const archive::TZRQEntry& entry, const MemberForecast& f
   if (forecast.member) reason.append(", replacing the file of " + report.Member(*forecast.member));
   if (forecast.replaces_file_there) reason.append(", replacing the file there");
   if (forecast.outside) reason.append(", through a link that leads outside the folder");
+  if (forecast.other_names) reason.append(", a file with other names, which take its bytes too");
   return reason;
 }
 
@@ -211,6 +213,7 @@ Tally Here(const archive::EntryList& entries, const std::vector<MemberForecast>&
       case MemberForecast::kWrite: {
         ++tally.written;
         if (forecast.outside) ++tally.outside;
+        if (forecast.other_names) ++tally.other_names;
         const Replaces replaces = Counted(forecast, tally);
         report.Add({"write", entry.Name, WriteReason(entry, forecast, report), platform::kSuccess,
                     nullptr, entry.Size, replaces, forecast.outside});
@@ -288,9 +291,9 @@ void Summary(const Tally& tally, bool json, int status) {
   if (json) {
     Out("{\"summary\":true,\"written\":" + std::to_string(tally.written) + ",\"skipped\":" +
         std::to_string(tally.skipped) + ",\"replaced\":" + std::to_string(tally.replaced) +
-        ",\"replaced_there\":" + std::to_string(tally.replaced_there) +
-        ",\"outside\":" + std::to_string(tally.outside) + ",\"stop\":" + stop +
-        ",\"status\":" + std::to_string(status) + "}\n");
+        ",\"replaced_there\":" + std::to_string(tally.replaced_there) + ",\"outside\":" +
+        std::to_string(tally.outside) + ",\"other_names\":" + std::to_string(tally.other_names) +
+        ",\"stop\":" + stop + ",\"status\":" + std::to_string(status) + "}\n");
     return;
   }
   Out("summary: " + std::to_string(tally.written) + " written, " + std::to_string(tally.skipped) +
@@ -300,6 +303,9 @@ void Summary(const Tally& tally, bool json, int status) {
            : std::string()) +
       (tally.outside ? ", " + std::to_string(tally.outside) + " through a link leading outside"
                      : std::string()) +
+      (tally.other_names
+           ? ", " + std::to_string(tally.other_names) + " into a file with other names"
+           : std::string()) +
       (tally.stop ? ", the run stops at member " + stop : "") + "\n");
 }
 
@@ -333,7 +339,7 @@ int Check(const Options& options) {
     if (json) {
       Out("{\"summary\":true,\"cut\":" + std::to_string(*opened.DirectoryCutAt()) +
           ",\"written\":0,\"skipped\":0,\"replaced\":0,\"replaced_there\":0,\"outside\":0,"
-          "\"stop\":null,\"status\":1}\n");
+          "\"other_names\":0,\"stop\":null,\"status\":1}\n");
     } else {
       Out("stop: " + DirectoryCutText(opened) + "; nothing is written\n");
     }

@@ -56,7 +56,8 @@ def main():
     assert [(o["action"], o["code"]) for o in here] == [("write", 0)] * 2 + [("stop", 3)], here
     summary = objects[-1]
     assert summary == {"summary": True, "written": 2, "skipped": 0, "replaced": 0,
-                       "replaced_there": 0, "outside": 0, "stop": 3, "status": 1}, summary
+                       "replaced_there": 0, "outside": 0, "other_names": 0, "stop": 3,
+                       "status": 1}, summary
     for member in objects[:-1]:
         assert {"action", "code", "size", "replaces", "outside"} <= member.keys(), member
         assert member["replaces"] is None or member["replaces"] == "there" or \

@@ -1,6 +1,7 @@
 // Finds what creating a member file would meet by walking the path as the kernel does:
 // each folder resolved to where its links lead, the last part looked at without following
 // a link there, and a dangling link followed to the file the creation would make.
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -110,11 +111,19 @@ struct MemberLookUp::State {
     }
     lookup.found = Found::kFile;
     lookup.file = IdentityOf(status);
+    lookup.names = static_cast<std::uint32_t>(status.st_nlink);
     if (posix::SameFile(status, archive)) {
       lookup.code = kSharingViolation;
-    } else if (access(target.c_str(), W_OK) != 0) {
-      lookup.code = FromErrno(errno, true);
+      return;
     }
+    // Opened as the creation opens it, for reading and writing, but never truncated: a file
+    // that may not be read, an append-only one and a running program refuse alike.
+    const int opened = open(target.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (opened < 0) {
+      lookup.code = FromErrno(errno, true);
+      return;
+    }
+    close(opened);
   }
 
   // A link as the last part: what it leads to, or, dangling, the file the creation makes.
@@ -132,7 +141,12 @@ struct MemberLookUp::State {
     }
     std::string leads(buffer, static_cast<std::size_t>(length));
     if (leads.empty() || leads[0] != '/') leads = real_folder + "/" + leads;
-    while (leads.size() > 1 && leads.back() == '/') leads.pop_back();
+    // A link to "d/" names a folder: no file is created through it.
+    if (leads.back() == '/') {
+      lookup.found = Found::kFolder;
+      lookup.code = FromErrno(EISDIR, true);
+      return;
+    }
     std::string real;
     if (!Resolve(FolderOf(leads), real)) {
       lookup.code = FromErrno(errno, true);

@@ -26,8 +26,10 @@ HANDLE OpenToLook(const std::string& path) {
                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-// The identity and the final path, links resolved, of what is at `path`.
-bool Look(const std::string& path, FileIdentity& identity, std::wstring& final_path) {
+// The identity, the number of names and the final path, links resolved, of what is at
+// `path`.
+bool Look(const std::string& path, FileIdentity& identity, std::wstring& final_path,
+          std::uint32_t* names = nullptr) {
   const HANDLE handle = OpenToLook(path);
   if (handle == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION information;
@@ -35,6 +37,7 @@ bool Look(const std::string& path, FileIdentity& identity, std::wstring& final_p
   if (known) {
     identity.volume = information.dwVolumeSerialNumber;
     identity.index = (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+    if (names != nullptr) *names = information.nNumberOfLinks;
   }
   wchar_t buffer[4096];
   const DWORD length = GetFinalPathNameByHandleW(handle, buffer, 4096, FILE_NAME_NORMALIZED);
@@ -129,7 +132,7 @@ void MemberLookUp::Find(std::string_view name, MemberTarget& lookup) const {
     return;
   }
   lookup.found = Found::kFile;
-  Look(full, lookup.file, real);
+  Look(full, lookup.file, real, &lookup.names);
   lookup.outside = !state_->Within(real);
   // As CreateMember opens it: the archive's deny-write sharing and a read-only file refuse.
   const HANDLE handle =

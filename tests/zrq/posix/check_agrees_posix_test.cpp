@@ -1,15 +1,19 @@
 // zrq check against unzrq's real run in a copy of the same folder, for names that reach one
 // file by more than one way: spellings, links, hard links, and names that reach no file.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <random>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "work_folder.h"
 
@@ -17,6 +21,14 @@ namespace zrq_test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A program built for another CPU starts only under the emulator, which the tests that start
+// it themselves do not put before it.
+#ifdef UNZRQ_EMULATED
+#define SKIP_WHEN_EMULATED() GTEST_SKIP() << "started here without the emulator"
+#else
+#define SKIP_WHEN_EMULATED()
+#endif
 
 struct AgreeCase {
   const char* name;
@@ -87,6 +99,21 @@ const AgreeCase kCases[] = {
      {{"loop/", "1"}},
      [](const WorkFolder& f) { Link(f, "loop", "loop"); }},
     {"ALinkLoop", {{"loop", "1"}}, [](const WorkFolder& f) { Link(f, "loop", "loop"); }},
+    // A link whose target ends in '/' names a folder, there or not.
+    {"ALinkToAMissingFolder", {{"l", "1"}}, [](const WorkFolder& f) { Link(f, "d/", "l"); }},
+    {"ALinkToAFolderWithASlash",
+     {{"l", "1"}},
+     [](const WorkFolder& f) {
+       f.MakeFolder("d");
+       Link(f, "d/", "l");
+     }},
+    // The file has a second name outside the folder, which takes the new bytes too.
+    {"AHardLinkOutside",
+     {{"t", "new"}},
+     [](const WorkFolder& f) {
+       f.Put("t", "old");
+       fs::create_hard_link(f.Path("t"), f.Path("../out/t"));
+     }},
 };
 
 std::vector<std::string> Matches(const std::string& text, const std::regex& pattern) {
@@ -165,15 +192,53 @@ void ExpectAgreement(const std::vector<Member>& members,
     std::replace(path.begin(), path.end(), '\\', '/');
     EXPECT_EQ(ran.Read(path), members[i].data) << members[i].name << "\n" << check.out;
   }
-  // Whether anything outside the folder changed.
-  EXPECT_EQ(ran.Tree("../out") != looked.Tree("../out"), outside) << check.out;
+  // Whether anything outside the folder changed: through a link that leads out, or through
+  // a file's other name, which may lie anywhere.
+  const bool changed = ran.Tree("../out") != looked.Tree("../out");
+  if (check.out.find("with other names") == std::string::npos) {
+    EXPECT_EQ(changed, outside) << check.out;
+  } else {
+    EXPECT_TRUE(!outside || changed) << check.out;
+  }
   const bool lost = std::find(replaced.begin(), replaced.end(), true) != replaced.end() ||
                     outside || !stop_code.empty() ||
                     check.out.find("replacing the file there") != std::string::npos ||
+                    check.out.find("with other names") != std::string::npos ||
                     std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
                       return line.find("\"action\":\"skip\"") != std::string::npos;
                     }) != 0;
   EXPECT_EQ(check.status, lost ? 1 : 0) << check.out;
+}
+
+// A running program cannot be opened for writing: check foretells the stop that unzrq
+// meets, and unzrq leaves the program as it was.
+TEST(ZrqCheckPosix, ForetellsARunningProgram) {
+  SKIP_WHEN_EMULATED();
+  WorkFolder folder;
+  fs::copy_file("/bin/sleep", folder.Path("prog"));
+  fs::permissions(folder.Path("prog"), fs::perms::owner_all);
+  folder.Put("a.zrq", Build({{"prog", "new"}}));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    execl(folder.Path("prog").c_str(), "prog", "30", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Until the program runs from its file.
+  for (int wait = 0; wait < 1000; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (fs::read_symlink("/proc/" + std::to_string(child) + "/exe") == folder.Path("prog")) break;
+  }
+  const process::Result check = folder.Zrq({"check", "--here", "a.zrq"});
+  const process::Result run = folder.Unzrq({"a.zrq"});
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(check.status, 1);
+  EXPECT_NE(check.out.find("stop prog: the file is in use by another program (code 32)"),
+            std::string::npos)
+      << check.out;
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(ReportText("32")), std::string::npos) << run.err;
 }
 
 TEST(ZrqCheckPosix, AgreesWithUnzrqWhereNamesMeet) {
