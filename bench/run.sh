@@ -6,13 +6,14 @@
 # BENCH_SETS="1x1GiB 200000x0" runs only those sets; BENCH_PARTS="read" only zrq's read
 # side (list, check, cat), "extract" only the extraction, "create" only zrq create and
 # extract beside their peers, "pipes" only zrq and tar through pipes, "names" only zrq on
-# names crafted to share one std::hash beside random names of the same size.
+# names crafted to share one std::hash beside random names of the same size, "update" only
+# zrq's patterns, add, delete, test and diff beside what they are measured by.
 # Not part of the test suite; needs about 8 GiB free in /dev/shm.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
 sets=${BENCH_SETS:-1x1GiB 2048x512KiB 100000x1KiB 200000x0}
-parts=${BENCH_PARTS:-extract read create pipes names}
+parts=${BENCH_PARTS:-extract read create pipes names update}
 export LC_ALL=C
 
 say() { echo "== $*" >&2; }
@@ -232,6 +233,74 @@ if [[ " $parts " == *" names "* ]]; then
   names_side
 fi
 
+# --- zrq on patterns, changing an archive in place, test and diff, each beside what it is
+# measured by: a -T list of the same members, plain zrq list, cp, cat and cmp.
+update_rows=()
+update_row() {  # what, command name, what the ratio is to, its median
+  read -r median peak <"$root/result"
+  update_rows+=("$(awk -v s="$1" -v t="$2" -v r="$3" -v m="$median" -v b="$4" -v p="$peak" \
+    'BEGIN { printf "| %s | %s | %.4f | %.2f (to %s) | %.1f |", s, t, m, m / b, r, p / 1024 }')")
+}
+measure_prepared() {  # prepare, command: as measure_in, in $root/out, after `prepare`
+  hyperfine -w 1 -r "$runs" --prepare "$1" --export-csv "$root/time.csv" --style none \
+    "cd $root/out && $2 >/dev/null" >/dev/null
+  sh -c "$1"
+  (cd "$root/out" && /usr/bin/time -f %M -o "$root/peak" sh -c "$2" >/dev/null 2>&1)
+  echo "$(awk -F, 'NR == 2 { print $4 }' "$root/time.csv") $(tail -1 "$root/peak")" >"$root/result"
+}
+update_side() {
+  local u="$root/update" o="$root/out" base fresh="rm -rf $root/out && mkdir $root/out"
+  rm -rf "$u" && mkdir -p "$u/src" "$u/many"
+  say "update: making the sets"
+  head -c 1G /dev/urandom >"$u/src/member.bin"
+  head -c 1K /dev/urandom >"$u/small"
+  (cd "$u/src" && "$zrq" create "$u/big.zrq" member.bin)
+  (cd "$u" && "$zrq" create "$u/big+small.zrq" src/member.bin small)
+  (cd "$u/many" && seq -f '%048.0f' 0 199999 | xargs touch && "$zrq" create -r "$u/200k.zrq" .)
+  seq -f './%048.0f' 0 999 >"$u/first1000"
+  local first="./$(printf '0%.0s' $(seq 45))???"
+  python3 -c "
+import struct, sys
+names = [b'%048d' % i for i in range(1000000)]
+d = b''.join(n + b'\0' + struct.pack('<I', 0) for n in names)
+sys.stdout.buffer.write(b'VXBG' + struct.pack('<I', len(d)) + d)" >"$u/1m.zrq"
+  say "update: patterns"
+  measure_prepared "$fresh" "$zrq extract -T $u/first1000 $u/200k.zrq"
+  base=$(cut -d' ' -f1 "$root/result")
+  update_row "200000x0, 1000 members" "zrq extract -T LIST A" "-T" "$base"
+  measure_prepared "$fresh" "$zrq extract $u/200k.zrq '$first'"
+  update_row "200000x0, 1000 members" "zrq extract A PATTERN" "-T" "$base"
+  measure_prepared "$fresh" "$zrq list $u/1m.zrq"
+  base=$(cut -d' ' -f1 "$root/result")
+  update_row "1000000x0" "zrq list A" "zrq list A" "$base"
+  measure_prepared "$fresh" "$zrq list $u/1m.zrq '00000000000000000000000000000000000000000*5'"
+  update_row "1000000x0" "zrq list A PATTERN" "zrq list A" "$base"
+  say "update: add and delete"
+  measure_prepared "$fresh" "cp $u/big.zrq $o/copy.zrq"
+  base=$(cut -d' ' -f1 "$root/result")
+  update_row "1 GiB archive" "cp A B" "cp" "$base"
+  measure_prepared "$fresh && cp $u/big.zrq $u/small $o/" "$zrq add --quiet big.zrq small"
+  update_row "1 GiB archive" "zrq add A (1 KiB)" "cp" "$base"
+  measure_prepared "$fresh && cp $u/big+small.zrq $o/" "$zrq delete --quiet big+small.zrq small"
+  update_row "1 GiB archive" "zrq delete A (1 KiB)" "cp" "$base"
+  say "update: test and diff"
+  measure_prepared "$fresh" "cat $u/big.zrq"
+  base=$(cut -d' ' -f1 "$root/result")
+  update_row "1 GiB archive" "cat A > /dev/null" "cat" "$base"
+  measure_prepared "$fresh" "$zrq test $u/big.zrq"
+  update_row "1 GiB archive" "zrq test A" "cat" "$base"
+  cp "$u/src/member.bin" "$u/copy.bin"
+  measure_prepared "$fresh" "cmp $u/src/member.bin $u/copy.bin"
+  base=$(cut -d' ' -f1 "$root/result")
+  update_row "1 GiB member" "cmp" "cmp" "$base"
+  measure_prepared "$fresh" "$zrq diff -C $u/src $u/big.zrq"
+  update_row "1 GiB member" "zrq diff -C D A" "cmp" "$base"
+  rm -rf "$u" "$o"
+}
+if [[ " $parts " == *" update "* ]]; then
+  update_side
+fi
+
 # The sets are made only for the parts that time them.
 [[ " $parts " =~ \ (extract|read|create|pipes)\  ]] || sets=""
 rows=()
@@ -320,6 +389,16 @@ if [ ${#name_rows[@]} -ne 0 ]; then
   echo "| command | names | median (s) | ratio | peak RSS (MiB) |"
   echo "|---|---|---:|---:|---:|"
   printf '%s\n' "${name_rows[@]}"
+  echo
+fi
+if [ ${#update_rows[@]} -ne 0 ]; then
+  echo "## Patterns, add, delete, test and diff"
+  echo
+  echo "Each beside what it is measured by; add and delete work on a fresh copy each run."
+  echo
+  echo "| what | command | median (s) | ratio | peak RSS (MiB) |"
+  echo "|---|---|---:|---:|---:|"
+  printf '%s\n' "${update_rows[@]}"
   echo
 fi
 echo "Tools: $(tar --version | head -1); $(bsdtar --version); $(unzip -v | head -1 | cut -d' ' -f1-2);"

@@ -1,6 +1,7 @@
 #include "archive/archive.h"
 
 #include <cstring>
+#include <memory>
 
 #include "archive/format.h"
 #include "archive/little_endian.h"
@@ -34,7 +35,10 @@ bool Archive::CheckHeader() {
 }
 
 void Archive::ReadToEnd() {
-  while (file_.ReadCounted(buffer_, sizeof buffer_) != 0) {
+  // In large reads: what is read here is only counted.
+  constexpr std::size_t kPiece = 1 << 18;
+  const std::unique_ptr<char[]> piece(new char[kPiece]);
+  while (file_.ReadCounted(piece.get(), kPiece) != 0) {
   }
   size_ = file_.Position();
 }

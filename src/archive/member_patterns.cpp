@@ -4,6 +4,7 @@ namespace archive {
 namespace {
 
 constexpr std::string_view kPatternCharacters = "*?[";
+constexpr std::size_t kFewPatterns = 8;
 
 // The set at the start of `pattern` ("[...]"), whether `c` is in it; `length` its length,
 // 0 where the bracket opens no set and stands for itself.
@@ -72,6 +73,8 @@ MemberPatterns::MemberPatterns(const std::vector<std::string>& operands, const S
     operands_.emplace_back(FileKey(operand, system, scratch_));
     const bool pattern = operand.find_first_of(kPatternCharacters) != std::string::npos;
     pattern_.push_back(pattern);
+    if (pattern) patterns_.push_back(pattern_.size() - 1);
+    any_name_ = any_name_ || !pattern;
     any_pattern_ = any_pattern_ || pattern;
   }
   used_.assign(operands_.size(), false);
@@ -86,22 +89,35 @@ std::size_t MemberPatterns::Find(std::string_view key) {
 }
 
 void MemberPatterns::Exists(std::string_view name) {
-  const std::size_t operand = Find(FileKey(name, system_, scratch_));
+  const std::string_view key = FileKey(name, system_, scratch_);
+  // Few patterns are compared as they stand, with no hash to make.
+  if (patterns_.size() <= kFewPatterns) {
+    for (const std::size_t pattern : patterns_) {
+      if (operands_[pattern] != key) continue;
+      pattern_[pattern] = false;
+      any_name_ = true;
+    }
+    return;
+  }
+  const std::size_t operand = Find(key);
   if (operand == table_.kNone || !pattern_[operand]) return;
   // Every operand of that key is a name: the table tells only the last.
   for (std::size_t i = 0; i < operands_.size(); ++i) {
     if (operands_[i] == operands_[operand]) pattern_[i] = false;
   }
+  any_name_ = true;
 }
 
 bool MemberPatterns::SelectsKey(std::string_view key) {
   bool selected = false;
-  const std::size_t operand = Find(key);
-  if (operand != table_.kNone && !pattern_[operand]) {
-    used_[operand] = true;
-    selected = true;
+  if (any_name_) {
+    const std::size_t operand = Find(key);
+    if (operand != table_.kNone && !pattern_[operand]) {
+      used_[operand] = true;
+      selected = true;
+    }
   }
-  for (std::size_t i = 0; i < operands_.size(); ++i) {
+  for (const std::size_t i : patterns_) {
     if (pattern_[i] && MatchesPattern(operands_[i], key)) {
       used_[i] = true;
       selected = true;

@@ -48,8 +48,9 @@ class MemberPatterns {
   const System& system_;
   std::vector<std::string> operands_;  // their keys
   std::vector<bool> pattern_, used_;
-  std::vector<std::size_t> patterns_;
+  std::vector<std::size_t> patterns_;  // the operands that may be patterns
   bool any_pattern_ = false;
+  bool any_name_ = false;  // an operand is taken as a name
   Keys keys_;
   LastByKey<Keys> table_;
   MemberPath scratch_;
