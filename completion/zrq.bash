@@ -48,7 +48,7 @@ _zrq() {
     check) options='--here --json --replace-ok' ;;
     cat) options='-T --files-from --null --exclude' valued='-T --files-from --exclude' ;;
     create)
-      options='-r --recursive -T --files-from --null --exclude --portable --quiet'
+      options='-r --recursive -T --files-from --null --exclude --portable --skip-refused --quiet'
       valued='-T --files-from --exclude'
       ;;
     extract)
@@ -57,7 +57,7 @@ _zrq() {
       valued='-C --directory -T --files-from --exclude'
       ;;
     add)
-      options='-r --recursive -T --files-from --null --exclude --portable --quiet'
+      options='-r --recursive -T --files-from --null --exclude --portable --skip-refused --quiet'
       valued='-T --files-from --exclude'
       ;;
     delete) options='-T --files-from --null --quiet' valued='-T --files-from' ;;

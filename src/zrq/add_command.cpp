@@ -11,6 +11,7 @@
 #include "zrq/archive_update.h"
 #include "zrq/commands.h"
 #include "zrq/console.h"
+#include "zrq/create_copy.h"
 #include "zrq/create_inputs.h"
 #include "zrq/driver.h"
 #include "zrq/shown_name.h"
@@ -22,6 +23,7 @@ struct Request {
   std::string archive;
   Inputs inputs;
   bool quiet = false;
+  bool skip_refused = false;
 };
 
 bool Parse(const Options& options, Request& request) {
@@ -44,6 +46,7 @@ bool Parse(const Options& options, Request& request) {
   request.inputs.recurse = options.Has("-r");
   request.inputs.null_separated = options.Has("--null");
   request.inputs.portable = options.Has("--portable");
+  request.skip_refused = options.Has("--skip-refused");
   request.quiet = options.Has("--quiet");
   if (request.archive == "-") {
     UsageProblem("add", "an archive on standard input cannot be changed in place");
@@ -103,10 +106,15 @@ int Add(const Options& options) {
   if (!MayUpdate(old)) return kProblem;
   std::vector<std::string> names;
   std::vector<bool> in_a_folder;
-  if (!GatherNames(request.inputs, names, in_a_folder)) return kProblem;
+  const bool all_named = GatherNames(request.inputs, names, in_a_folder);
   const std::vector<bool> keep = KeptBeside(old.Entries(), names);
-  if (!MeetsNoKept(old.Entries(), keep, names, request.inputs.portable)) return kProblem;
-  return WriteUpdated(old, keep, names, in_a_folder, request.quiet);
+  const bool meets_none = MeetsNoKept(old.Entries(), keep, names, request.inputs.portable);
+  if (!meets_none || (!all_named && !request.skip_refused)) {
+    return kProblem;
+  }
+  const int status =
+      WriteUpdated(old, keep, names, in_a_folder, request.quiet, request.skip_refused);
+  return status == kSuccess && !all_named ? kProblem : status;
 }
 
 }  // namespace zrq

@@ -66,7 +66,7 @@ bool MayUpdate(OpenedArchive& old) {
 
 int WriteUpdated(OpenedArchive& old, const std::vector<bool>& keep,
                  const std::vector<std::string>& names, const std::vector<bool>& in_a_folder,
-                 bool quiet) {
+                 bool quiet, bool skip_refused) {
   const archive::EntryList& entries = old.Entries();
   platform::FileIdentity identity;
   platform::Identify(old.Archive().Handle(), identity);
@@ -80,7 +80,11 @@ int WriteUpdated(OpenedArchive& old, const std::vector<bool>& keep,
     sizes.push_back(entries[i].Size);
     ++kept;
   }
-  if (!LookAtInputs(names, in_a_folder, copier, writer, std::move(sizes))) return kProblem;
+  const InputsLooked looked =
+      LookAtInputs(names, in_a_folder, copier, writer, skip_refused, std::move(sizes));
+  if (looked == InputsLooked::kNone) {
+    return kProblem;
+  }
   NewArchive fresh;
   if (!fresh.Create(old.Path())) return kTrouble;
   try {
@@ -98,7 +102,8 @@ int WriteUpdated(OpenedArchive& old, const std::vector<bool>& keep,
     Problem(old.Path(), FailureText(error.Code()));
     return kTrouble;
   }
-  return fresh.Commit() ? kSuccess : kTrouble;
+  if (!fresh.Commit()) return kTrouble;
+  return looked == InputsLooked::kSome ? kProblem : kSuccess;
 }
 
 }  // namespace zrq

@@ -16,8 +16,9 @@ bool MayUpdate(OpenedArchive& old);
 
 // `keep`: of the old members, by index. `names` and `in_a_folder`: the files added, as
 // GatherNames gave them. The exit status, after telling what went wrong.
+// `skip_refused`: files refused are left out and the rest added, status 1.
 int WriteUpdated(OpenedArchive& old, const std::vector<bool>& keep,
                  const std::vector<std::string>& names, const std::vector<bool>& in_a_folder,
-                 bool quiet);
+                 bool quiet, bool skip_refused = false);
 
 }  // namespace zrq

@@ -95,8 +95,8 @@ const Command kCommands[] = {
      Cat},
     {"create",
      "make an archive of files",
-     "Usage: zrq create [-r] [-T LIST [--null]] [--exclude PATTERN] [--portable] [--quiet]\n"
-     "                  ARCHIVE [FILE...]\n"
+     "Usage: zrq create [-r] [-T LIST [--null]] [--exclude PATTERN] [--portable]\n"
+     "                  [--skip-refused] [--quiet] ARCHIVE [FILE...]\n"
      "Packs the files, in the order given, into ARCHIVE ('-': standard output), each named\n"
      "as given.\n"
      "  -r, --recursive        a folder stands for all it holds, sorted by name\n"
@@ -105,6 +105,7 @@ const Command kCommands[] = {
      "      --exclude PATTERN  leave out the files it names or matches (repeatable)\n"
      "      --portable         refuse, not only note, what unzrq on the other system would\n"
      "                         do otherwise (skip, fail on, rename, or write as one file)\n"
+     "      --skip-refused     leave out the files refused, write the rest (status 1)\n"
      "      --quiet            no progress line\n",
      {kCreateOptions, 1, SIZE_MAX},
      Create},
@@ -127,8 +128,8 @@ const Command kCommands[] = {
      Extract},
     {"add",
      "add files to an archive in its place",
-     "Usage: zrq add [-r] [-T LIST [--null]] [--exclude PATTERN] [--portable] [--quiet]\n"
-     "               ARCHIVE FILE...\n"
+     "Usage: zrq add [-r] [-T LIST [--null]] [--exclude PATTERN] [--portable]\n"
+     "               [--skip-refused] [--quiet] ARCHIVE FILE...\n"
      "Adds the files after the members of ARCHIVE, each named as given; an added name takes\n"
      "the place of the members whose names reach the same file. A new archive is written\n"
      "beside the old one and renamed over it once complete: on any failure the old one\n"

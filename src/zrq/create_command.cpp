@@ -22,6 +22,7 @@ struct Request {
   std::string archive;
   Inputs inputs;
   bool quiet = false;
+  bool skip_refused = false;  // the files refused are left out, and the rest written
 };
 
 bool Usage(const std::string& problem) {
@@ -50,6 +51,7 @@ bool Parse(const Options& options, Request& request) {
   request.inputs.recurse = options.Has("-r");
   request.inputs.null_separated = options.Has("--null");
   request.inputs.portable = options.Has("--portable");
+  request.skip_refused = options.Has("--skip-refused");
   request.quiet = options.Has("--quiet");
   if (request.archive.empty()) return Usage("no archive named");
   if (request.inputs.sources.empty()) return Usage("no files named");
@@ -159,9 +161,15 @@ int Create(const Options& options) {
   const bool all_named = GatherNames(request.inputs, names, in_a_folder);
   const MemberCopier copier(NotMembers(request), passed_over);
   archive::ArchiveWriter writer;
-  if (!LookAtInputs(names, in_a_folder, copier, writer) || !all_named) return kProblem;
-  return ToStandardOutput(request) ? WriteToStandardOutput(request, copier, writer)
-                                   : WriteToFile(request, copier, writer);
+  const InputsLooked looked =
+      LookAtInputs(names, in_a_folder, copier, writer, request.skip_refused);
+  const bool refused = !all_named || looked != InputsLooked::kAll;
+  if (looked == InputsLooked::kNone || (refused && !request.skip_refused)) {
+    return kProblem;
+  }
+  const int status = ToStandardOutput(request) ? WriteToStandardOutput(request, copier, writer)
+                                               : WriteToFile(request, copier, writer);
+  return status == kSuccess && refused ? kProblem : status;
 }
 
 }  // namespace zrq

@@ -92,9 +92,10 @@ bool MemberCopier::Copy(std::size_t index, archive::ArchiveWriter& writer,
   return problem.empty() || Refused(name, problem);
 }
 
-bool LookAtInputs(const std::vector<std::string>& names, const std::vector<bool>& in_a_folder,
-                  const MemberCopier& copier, archive::ArchiveWriter& writer,
-                  std::vector<std::uint64_t> sizes) {
+InputsLooked LookAtInputs(const std::vector<std::string>& names,
+                          const std::vector<bool>& in_a_folder, const MemberCopier& copier,
+                          archive::ArchiveWriter& writer, bool skip_refused,
+                          std::vector<std::uint64_t> sizes) {
   bool all_taken = true;
   for (std::size_t i = 0; i < names.size(); ++i) {
     std::uint64_t size = 0;
@@ -113,16 +114,17 @@ bool LookAtInputs(const std::vector<std::string>& names, const std::vector<bool>
         break;
     }
   }
-  if (!all_taken) return false;
+  if (!all_taken && !skip_refused) return InputsLooked::kNone;
   // Once one member starts past 4 GiB, so do all after it.
   for (std::size_t i = 0; i < sizes.size(); ++i) {
     if (!writer.Takes(sizes[i])) {
-      return Refused(std::string(writer.Name(i)),
-                     "the archive would pass 4 GiB before this member, past its 32-bit offsets");
+      Refused(std::string(writer.Name(i)),
+              "the archive would pass 4 GiB before this member, past its 32-bit offsets");
+      return InputsLooked::kNone;
     }
     writer.AddSize(sizes[i]);
   }
-  return true;
+  return all_taken ? InputsLooked::kAll : InputsLooked::kSome;
 }
 
 }  // namespace zrq

@@ -34,10 +34,14 @@ class MemberCopier {
 };
 
 // Looks at every file before any byte goes out, for the sizes the directory tells, and adds
-// them to `writer` after the members it holds already, whose sizes are `sizes`; false
-// after telling every file refused.
-bool LookAtInputs(const std::vector<std::string>& names, const std::vector<bool>& in_a_folder,
-                  const MemberCopier& copier, archive::ArchiveWriter& writer,
-                  std::vector<std::uint64_t> sizes = {});
+// them to `writer` after the members it holds already, whose sizes are `sizes`, telling
+// every file refused: kAll taken, kSome (only with `skip_refused`: the rest are added), or
+// kNone to be written.
+enum class InputsLooked { kAll, kSome, kNone };
+InputsLooked LookAtInputs(const std::vector<std::string>& names,
+                          const std::vector<bool>& in_a_folder, const MemberCopier& copier,
+                          archive::ArchiveWriter& writer, bool skip_refused,
+                          std::vector<std::uint64_t> sizes = {});
+
 
 }  // namespace zrq

@@ -230,5 +230,19 @@ TEST(ZrqCreate, ABadCommandLineIsTrouble) {
   EXPECT_TRUE(folder.Tree().empty());
 }
 
+// --skip-refused leaves out what is refused, each told, and writes the rest: status 1.
+TEST(ZrqCreate, SkipRefusedWritesTheRest) {
+  for (const std::string command : {"create", "add"}) {
+    WorkFolder folder;
+    PutMembers(folder, {{"a", "1"}, {"b", "2"}});
+    if (command == "add") folder.Put("out.zrq", zrq::Build({}));
+    const process::Result run =
+        folder.Zrq({command, "--skip-refused", "out.zrq", "a", "missing", "b", "a"});
+    EXPECT_EQ(run.status, 1) << command;
+    EXPECT_EQ(run.err, Lines({"zrq: a: given twice", "zrq: missing: no such file"})) << command;
+    EXPECT_EQ(folder.Read("out.zrq"), zrq::Build({{"a", "1"}, {"b", "2"}})) << command;
+  }
+}
+
 }  // namespace
 }  // namespace zrq_test
