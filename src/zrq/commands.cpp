@@ -24,7 +24,8 @@ constexpr OptionSpec kCheckOptions[] = {
 constexpr OptionSpec kCreateOptions[] = {
     {"-r", 'r', "recursive", false},      {"-T", 'T', "files-from", true, true},
     {"--null", 0, "null", false},         {"--exclude", 0, "exclude", true, true},
-    {"--portable", 0, "portable", false}, {"--quiet", 0, "quiet", false},
+    {"--portable", 0, "portable", false}, {"--skip-refused", 0, "skip-refused", false},
+    {"--quiet", 0, "quiet", false},
 };
 constexpr OptionSpec kExtractOptions[] = {
     {"-C", 'C', "directory", true},
@@ -40,7 +41,8 @@ constexpr OptionSpec kExtractOptions[] = {
 constexpr OptionSpec kAddOptions[] = {
     {"-r", 'r', "recursive", false},      {"-T", 'T', "files-from", true, true},
     {"--null", 0, "null", false},         {"--exclude", 0, "exclude", true, true},
-    {"--portable", 0, "portable", false}, {"--quiet", 0, "quiet", false},
+    {"--portable", 0, "portable", false}, {"--skip-refused", 0, "skip-refused", false},
+    {"--quiet", 0, "quiet", false},
 };
 constexpr OptionSpec kDeleteOptions[] = {
     {"-T", 'T', "files-from", true, true},
