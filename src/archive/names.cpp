@@ -41,7 +41,9 @@ const System kSystems[2] = {{"POSIX", TakesAnyPart, false, std::string_view()},
                             {"Windows", WindowsTakes, true, kNeverInWindowsNames}};
 
 const System& ThisSystem() {
-  return std::strcmp(platform::kSystemName, kSystems[0].name) == 0 ? kSystems[0] : kSystems[1];
+  static const System& here =
+      std::strcmp(platform::kSystemName, kSystems[0].name) == 0 ? kSystems[0] : kSystems[1];
+  return here;
 }
 
 std::string SkipReason(std::string_view name, const System& system) {
@@ -74,9 +76,12 @@ std::string UnnameableReason(std::string_view name, const System& system) {
          " in a file name";
 }
 
-void Describe(std::string_view name, const System& system, MemberPath& path) {
+namespace {
+
+// The walk of Describe; without `judge`, only the key is made.
+void Walk(std::string_view name, const System& system, bool judge, MemberPath& path) {
   const auto takes_part = PartRule(system);
-  bool unsafe = UnsafeStart(name);
+  bool unsafe = judge && UnsafeStart(name);
   bool separated = false;
   std::string_view last;
   path.parts.clear();
@@ -85,9 +90,9 @@ void Describe(std::string_view name, const System& system, MemberPath& path) {
   EachPart(name, [&](std::string_view part) {
     separated = separated || part.data() != name.data();
     last = part;
-    unsafe = unsafe || UnsafePart(part, takes_part);
+    unsafe = unsafe || (judge && UnsafePart(part, takes_part));
     if (part.empty() || part == ".") return true;
-    path.parts.push_back(part);
+    if (judge) path.parts.push_back(part);
     if (system.loose_names) {
       path.renamed = path.renamed || part.back() == '.' || part.back() == ' ';
       const std::size_t kept = part.find_last_not_of(". ");
@@ -100,9 +105,16 @@ void Describe(std::string_view name, const System& system, MemberPath& path) {
   const bool folder = last.empty() || last == ".";
   path.ends_in_no_file = separated && folder;
   path.shape = path.parts.empty() ? PathName::kNone : folder ? PathName::kFolder : PathName::kFile;
+  if (!judge) return;
   path.check = unsafe                             ? NameCheck::kUnsafe
                : name.size() > platform::kMaxPath ? NameCheck::kTooLong
                                                   : NameCheck::kWritable;
+}
+
+}  // namespace
+
+void Describe(std::string_view name, const System& system, MemberPath& path) {
+  Walk(name, system, true, path);
 }
 
 std::string_view FileKey(std::string_view name, const System& system, MemberPath& scratch) {
@@ -115,7 +127,7 @@ std::string_view FileKey(std::string_view name, const System& system, MemberPath
       !(system.loose_names && !name.empty() && (name.back() == '.' || name.back() == ' '))) {
     return name;
   }
-  Describe(name, system, scratch);
+  Walk(name, system, false, scratch);
   return scratch.key;
 }
 
