@@ -99,7 +99,12 @@ void Walk(std::string_view name, const System& system, bool judge, MemberPath& p
       if (kept != std::string_view::npos) part = part.substr(0, kept + 1);
     }
     if (!path.key.empty()) path.key.push_back('/');
-    for (const char c : part) path.key.push_back(system.loose_names ? Upper(c) : c);
+    const std::size_t at = path.key.size();
+    path.key.append(part);
+    if (system.loose_names) {
+      std::transform(path.key.begin() + static_cast<std::ptrdiff_t>(at), path.key.end(),
+                     path.key.begin() + static_cast<std::ptrdiff_t>(at), Upper);
+    }
     return true;
   });
   const bool folder = last.empty() || last == ".";

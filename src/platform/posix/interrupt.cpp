@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "platform/folder_handles.h"
@@ -13,14 +14,19 @@ namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// Read by the handler, so written only while the signals are blocked: a path, or a name in
-// the folder `pending_in`.
-char pending[PATH_MAX];
-int pending_in = AT_FDCWD;
-volatile sig_atomic_t armed = 0;
+// What the handler removes: a path, or a name in the folder `in`. Two of them, so that the
+// one the handler may read is never written: the other is filled, then `armed` names it,
+// with no system call on the way, which a run that writes many small files would feel.
+struct Pending {
+  char name[PATH_MAX];
+  int in = AT_FDCWD;
+};
+Pending pending[2];
+volatile sig_atomic_t armed = -1;  // the one in force, or -1
 
 void RemovePending(int signal_number) {
-  if (armed) unlinkat(pending_in, pending, 0);
+  const int slot = armed;
+  if (slot >= 0) unlinkat(pending[slot].in, pending[slot].name, 0);
   // Ends the process as the signal would have.
   signal(signal_number, SIG_DFL);
   raise(signal_number);
@@ -37,20 +43,18 @@ void InstallOnce() {
   for (const int signal_number : kSignals) sigaction(signal_number, &action, nullptr);
 }
 
-}  // namespace
-
-namespace {
-
 void Arm(int folder, const std::string& name) {
   InstallOnce();
-  sigset_t block, before;
-  sigemptyset(&block);
-  for (const int signal_number : kSignals) sigaddset(&block, signal_number);
-  sigprocmask(SIG_BLOCK, &block, &before);
-  armed = !name.empty() && name.size() < sizeof pending;
-  if (armed) std::memcpy(pending, name.c_str(), name.size() + 1);
-  pending_in = folder;
-  sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (name.empty() || name.size() >= sizeof pending[0].name) {
+    armed = -1;
+    return;
+  }
+  const int slot = armed == 0 ? 1 : 0;
+  std::memcpy(pending[slot].name, name.c_str(), name.size() + 1);
+  pending[slot].in = folder;
+  // The handler sees the slot whole before it sees it named.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  armed = slot;
 }
 
 }  // namespace
