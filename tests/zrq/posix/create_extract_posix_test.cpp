@@ -267,7 +267,7 @@ TEST(ZrqExtractPosix, AFolderSwappedForALinkMidRunLeadsNowhere) {
 // zrq run as a user whom no right of root's covers: uid 65534 when the tests run as root,
 // else the user running them. It owns the work folder's base, `owned` in it and the rest.
 process::Result RunAsNobody(const WorkFolder& folder, const std::vector<std::string>& owned,
-                            const std::vector<std::string>& args) {
+                            const std::vector<std::string>& args, const char* program = ZRQ_EXE) {
   if (geteuid() == 0) {
     const fs::path work = folder.Path("");
     for (const fs::path& path : {work.parent_path(), work}) {
@@ -286,8 +286,9 @@ process::Result RunAsNobody(const WorkFolder& folder, const std::vector<std::str
       _exit(127);
     process::Options options;
     options.cwd = folder.Path("");
-    const process::Result run = process::Run(ZRQ_EXE, args, options);
-    const std::string report = std::to_string(run.status) + "\n" + run.err;
+    const process::Result run = process::Run(program, args, options);
+    const std::string report = std::to_string(run.status) + "\n" + std::to_string(run.out.size()) +
+                               "\n" + run.out + run.err;
     const bool sent =
         write(pipe_ends[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
     _exit(sent ? 0 : 127);
@@ -302,10 +303,30 @@ process::Result RunAsNobody(const WorkFolder& folder, const std::vector<std::str
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   process::Result run;
   const std::size_t line_end = report.find('\n');
-  if (line_end == std::string::npos) return run;
+  const std::size_t size_end = report.find('\n', line_end + 1);
+  if (size_end == std::string::npos) return run;
   run.status = std::stoi(report.substr(0, line_end));
-  run.err = report.substr(line_end + 1);
+  const std::size_t out = std::stoul(report.substr(line_end + 1, size_end - line_end - 1));
+  run.out = report.substr(size_end + 1, out);
+  run.err = report.substr(size_end + 1 + out);
   return run;
+}
+
+// A file that may be written but not read: unzrq opens a member's file for both, so it
+// stops there, and check says so beforehand.
+TEST(ZrqCheckPosix, ForetellsAFileThatMayNotBeRead) {
+  WorkFolder folder;
+  folder.Put("a.zrq", zrq::Build({{"ok", "1"}, {"wo", "2"}}));
+  folder.Put("wo", "old");
+  ASSERT_EQ(chmod(folder.Path("wo").c_str(), 0200), 0);
+  const process::Result check = RunAsNobody(folder, {"wo"}, {"check", "--here", "a.zrq"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out, Lines({"write ok: 1 byte", "stop wo: permission denied (code 5)",
+                              "summary: 1 written, 0 skipped, 0 replaced by a later member, the "
+                              "run stops at member 2"}));
+  const process::Result run = RunAsNobody(folder, {"wo"}, {"a.zrq"}, UNZRQ_EXE);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("Dateizugriff verweigert"), std::string::npos) << run.err;
 }
 
 // A folder held open needs no more rights than a path through it: one that may be searched
