@@ -1,5 +1,7 @@
 #include "archive/member_patterns.h"
 
+#include <algorithm>
+
 namespace archive {
 namespace {
 
@@ -90,7 +92,10 @@ std::size_t MemberPatterns::Find(std::string_view key) {
 
 void MemberPatterns::Exists(std::string_view name) {
   // Only a name that holds a pattern's character can be one.
-  if (name.find_first_of(kPatternCharacters) == std::string_view::npos) return;
+  if (std::none_of(name.begin(), name.end(),
+                   [](char c) { return c == '*' || c == '?' || c == '['; })) {
+    return;
+  }
   const std::string_view key = FileKey(name, system_, scratch_);
   // Few patterns are compared as they stand, with no hash to make.
   if (patterns_.size() <= kFewPatterns) {

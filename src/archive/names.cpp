@@ -123,14 +123,16 @@ void Describe(std::string_view name, const System& system, MemberPath& path) {
 }
 
 std::string_view FileKey(std::string_view name, const System& system, MemberPath& scratch) {
-  // Most names are their own key: one part, and for loose names no lower case and no dot
-  // or space at the end.
+  // Most names are their own key, after the "./" that a packed "." puts before each: one
+  // part, and for loose names no lower case and no dot or space at the end.
   const auto changes = [&system](char c) {
     return IsSeparator(c) || (system.loose_names && c >= 'a' && c <= 'z');
   };
-  if (std::none_of(name.begin(), name.end(), changes) && name != "." &&
-      !(system.loose_names && !name.empty() && (name.back() == '.' || name.back() == ' '))) {
-    return name;
+  std::string_view rest = name;
+  while (rest.size() > 2 && rest[0] == '.' && IsSeparator(rest[1])) rest.remove_prefix(2);
+  if (std::none_of(rest.begin(), rest.end(), changes) && rest != "." &&
+      !(system.loose_names && !rest.empty() && (rest.back() == '.' || rest.back() == ' '))) {
+    return rest;
   }
   Walk(name, system, false, scratch);
   return scratch.key;
