@@ -33,24 +33,7 @@ bool Usage(const std::string& problem) {
 // The first operand is the archive; the other operands and the lists, in order, are what
 // it takes.
 bool Parse(const Options& options, Request& request) {
-  bool archive_named = false;
-  for (const Options::Given& given : options.given) {
-    if (given.option != nullptr && std::string_view(given.option->key) == "-T") {
-      request.inputs.sources.push_back({Source::kList, given.value});
-    } else if (given.option != nullptr && std::string_view(given.option->key) == "--exclude") {
-      request.inputs.excluded.push_back(given.value);
-    } else if (given.option != nullptr) {
-      continue;
-    } else if (!archive_named) {
-      request.archive = given.value;
-      archive_named = true;
-    } else {
-      request.inputs.sources.push_back({Source::kName, given.value});
-    }
-  }
-  request.inputs.recurse = options.Has("-r");
-  request.inputs.null_separated = options.Has("--null");
-  request.inputs.portable = options.Has("--portable");
+  ReadInputs(options, request.archive, request.inputs);
   request.skip_refused = options.Has("--skip-refused");
   request.quiet = options.Has("--quiet");
   if (request.archive.empty()) return Usage("no archive named");

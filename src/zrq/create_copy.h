@@ -43,5 +43,4 @@ InputsLooked LookAtInputs(const std::vector<std::string>& names,
                           archive::ArchiveWriter& writer, bool skip_refused,
                           std::vector<std::uint64_t> sizes = {});
 
-
 }  // namespace zrq

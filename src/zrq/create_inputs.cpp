@@ -122,6 +122,28 @@ std::string ClashText(const archive::Clash& clash, const std::string& earlier,
 
 }  // namespace
 
+void ReadInputs(const Options& options, std::string& archive, Inputs& inputs) {
+  bool archive_named = false;
+  for (const Options::Given& given : options.given) {
+    const std::string_view key = given.option != nullptr ? given.option->key : "";
+    if (key == "-T") {
+      inputs.sources.push_back({Source::kList, given.value});
+    } else if (key == "--exclude") {
+      inputs.excluded.push_back(given.value);
+    } else if (given.option != nullptr) {
+      continue;
+    } else if (!archive_named) {
+      archive = given.value;
+      archive_named = true;
+    } else {
+      inputs.sources.push_back({Source::kName, given.value});
+    }
+  }
+  inputs.recurse = options.Has("-r");
+  inputs.null_separated = options.Has("--null");
+  inputs.portable = options.Has("--portable");
+}
+
 bool GatherNames(const Inputs& inputs, std::vector<std::string>& names,
                  std::vector<bool>& in_a_folder) {
   Gatherer gatherer(inputs, names, in_a_folder);

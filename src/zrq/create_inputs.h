@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "zrq/options.h"
+
 namespace zrq {
 
 struct Source {
@@ -21,6 +23,10 @@ struct Inputs {
   // --portable: what unzrq on the other system would do otherwise is refused, not noted.
   bool portable = false;
 };
+
+// What create and add are asked: the first operand is the archive; the other operands and
+// the lists, in order, are what it takes; -r, --null, --exclude and --portable as given.
+void ReadInputs(const Options& options, std::string& archive, Inputs& inputs);
 
 // Adds every member's name, in order, to `names`, and to `in_a_folder` whether -r found it
 // in a folder; false after telling every name refused and every list or folder that could
