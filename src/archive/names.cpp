@@ -125,15 +125,18 @@ void Describe(std::string_view name, const System& system, MemberPath& path) {
 std::string_view FileKey(std::string_view name, const System& system, MemberPath& scratch) {
   // Most names are their own key, after the "./" that a packed "." puts before each: one
   // part, and for loose names no lower case and no dot or space at the end.
-  const auto changes = [&system](char c) {
-    return IsSeparator(c) || (system.loose_names && c >= 'a' && c <= 'z');
-  };
   std::string_view rest = name;
   while (rest.size() > 2 && rest[0] == '.' && IsSeparator(rest[1])) rest.remove_prefix(2);
-  if (std::none_of(rest.begin(), rest.end(), changes) && rest != "." &&
-      !(system.loose_names && !rest.empty() && (rest.back() == '.' || rest.back() == ' '))) {
-    return rest;
+  bool own = rest != ".";
+  if (system.loose_names) {
+    for (const char c : rest) own = own && !IsSeparator(c) && !(c >= 'a' && c <= 'z');
+    own = own && !(!rest.empty() && (rest.back() == '.' || rest.back() == ' '));
+  } else {
+    // An empty view may hold no pointer, which memchr may not be given.
+    own = own && (rest.empty() || (std::memchr(rest.data(), '/', rest.size()) == nullptr &&
+                                   std::memchr(rest.data(), '\\', rest.size()) == nullptr));
   }
+  if (own) return rest;
   Walk(name, system, false, scratch);
   return scratch.key;
 }

@@ -77,7 +77,9 @@ class Report {
       AddJson(line);
     } else {
       if (line.system) text_.append("on ").append(line.system).append(", ");
-      text_.append(line.action).append(" ").append(Shown(line.name)).append(": ");
+      text_.append(line.action).append(" ");
+      AppendShown(text_, line.name);
+      text_.append(": ");
       text_.append(line.reason);
       if (line.code != platform::kSuccess) text_.append(Code(line.code));
       text_.push_back('\n');

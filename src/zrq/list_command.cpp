@@ -28,7 +28,7 @@ void AppendLine(std::string& to, const archive::TZRQEntry& entry) {
   to.push_back(' ');
   AppendNumber(to, entry.Offset, 10);
   to.push_back(' ');
-  to.append(Shown(entry.Name));
+  AppendShown(to, entry.Name);
   to.push_back('\n');
 }
 

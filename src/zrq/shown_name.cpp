@@ -25,13 +25,16 @@ void AppendEscaped(std::string& to, unsigned char byte) {
 
 }  // namespace
 
-std::string Shown(std::string_view name, bool utf8) {
+namespace {
+
+void Append(std::string& shown, std::string_view name, bool utf8) {
   // Most names are shown as they stand.
   bool plain = true;
   for (const char c : name) plain = plain && c >= 0x20 && c < 0x7F && c != '\\';
-  if (plain) return std::string(name);
-  std::string shown;
-  shown.reserve(name.size());
+  if (plain) {
+    shown.append(name);
+    return;
+  }
   std::size_t i = 0;
   while (i < name.size()) {
     const auto byte = static_cast<unsigned char>(name[i]);
@@ -52,12 +55,28 @@ std::string Shown(std::string_view name, bool utf8) {
     shown.append(name.substr(i, length));
     i += length;
   }
+}
+
+bool TextIsUtf8() {
+  static const bool utf8 = platform::TextIsUtf8();
+  return utf8;
+}
+
+}  // namespace
+
+std::string Shown(std::string_view name, bool utf8) {
+  std::string shown;
+  shown.reserve(name.size());
+  Append(shown, name, utf8);
   return shown;
 }
 
 std::string Shown(std::string_view name) {
-  static const bool utf8 = platform::TextIsUtf8();
-  return Shown(name, utf8);
+  return Shown(name, TextIsUtf8());
+}
+
+void AppendShown(std::string& to, std::string_view name) {
+  Append(to, name, TextIsUtf8());
 }
 
 }  // namespace zrq

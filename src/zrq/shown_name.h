@@ -13,5 +13,7 @@ namespace zrq {
 std::string Shown(std::string_view name);
 // For output read as UTF-8 (`utf8`) or as nothing surer than ASCII.
 std::string Shown(std::string_view name, bool utf8);
+// Shown(name) put at the end of `to`, which a long output builds with no string a name.
+void AppendShown(std::string& to, std::string_view name);
 
 }  // namespace zrq
