@@ -32,10 +32,10 @@ def archive():
     return b"VXBG" + len(directory).to_bytes(4, "little") + directory + data
 
 
-def read_until(fd, marker, seconds=5):
+def read_until(fd, marker, seconds=5, at_least=0):
     out = b""
     end = time.time() + seconds
-    while marker not in out and time.time() < end:
+    while (marker not in out or len(out) < at_least) and time.time() < end:
         ready, _, _ = select.select([fd], [], [], 0.1)
         if not ready:
             continue
@@ -58,10 +58,15 @@ def drive(folder, typed):
     read_until(fd, b"$ ")
     os.write(fd, b"source '%s'; echo ready\n" % COMPLETION.encode())
     read_until(fd, b"ready\r\n$ ")
-    os.write(fd, typed + b"\t")
-    time.sleep(0.3)
+    os.write(fd, typed)
+    read_until(fd, typed)
+    # Tab: the line editor answers with what it inserts, or a bell, once the completion ran.
+    os.write(fd, b"\t")
+    answer = read_until(fd, b"", seconds=10, at_least=1)
+    while select.select([fd], [], [], 0.3)[0]:
+        answer += os.read(fd, 4096)
     os.write(fd, b'; echo "[$?]"\n')
-    out = read_until(fd, b"]\r\n$ ")
+    out = answer + read_until(fd, b"]\r\n$ ")
     # A word left open would keep the shell waiting for the rest of it.
     os.kill(pid, signal.SIGKILL)
     os.waitpid(pid, 0)
