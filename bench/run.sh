@@ -134,8 +134,8 @@ read_side() {  # set
 # $root/src, writing into $root/out), extraction into the empty $root/out.
 # Like measure, run in FOLDER; the shell runs a single command in its own place, so no
 # shell's memory counts.
-measure_in() {  # folder, command
-  local prepare="rm -rf $root/out && mkdir $root/out"
+measure_in() {  # folder, command, and what to do before each run (an empty $root/out)
+  local prepare=${3:-"rm -rf $root/out && mkdir $root/out"}
   hyperfine -w 1 -r "$runs" --prepare "$prepare" --export-csv "$root/time.csv" \
     --style none "cd $1 && $2 >/dev/null" >/dev/null
   sh -c "$prepare"
@@ -241,13 +241,6 @@ update_row() {  # what, command name, what the ratio is to, its median
   update_rows+=("$(awk -v s="$1" -v t="$2" -v r="$3" -v m="$median" -v b="$4" -v p="$peak" \
     'BEGIN { printf "| %s | %s | %.4f | %.2f (to %s) | %.1f |", s, t, m, m / b, r, p / 1024 }')")
 }
-measure_prepared() {  # prepare, command: as measure_in, in $root/out, after `prepare`
-  hyperfine -w 1 -r "$runs" --prepare "$1" --export-csv "$root/time.csv" --style none \
-    "cd $root/out && $2 >/dev/null" >/dev/null
-  sh -c "$1"
-  (cd "$root/out" && /usr/bin/time -f %M -o "$root/peak" sh -c "$2" >/dev/null 2>&1)
-  echo "$(awk -F, 'NR == 2 { print $4 }' "$root/time.csv") $(tail -1 "$root/peak")" >"$root/result"
-}
 update_side() {
   local u="$root/update" o="$root/out" base fresh="rm -rf $root/out && mkdir $root/out"
   rm -rf "$u" && mkdir -p "$u/src" "$u/many"
@@ -265,35 +258,35 @@ names = [b'%048d' % i for i in range(1000000)]
 d = b''.join(n + b'\0' + struct.pack('<I', 0) for n in names)
 sys.stdout.buffer.write(b'VXBG' + struct.pack('<I', len(d)) + d)" >"$u/1m.zrq"
   say "update: patterns"
-  measure_prepared "$fresh" "$zrq extract -T $u/first1000 $u/200k.zrq"
+  measure_in "$o" "$zrq extract -T $u/first1000 $u/200k.zrq" "$fresh"
   base=$(cut -d' ' -f1 "$root/result")
   update_row "200000x0, 1000 members" "zrq extract -T LIST A" "-T" "$base"
-  measure_prepared "$fresh" "$zrq extract $u/200k.zrq '$first'"
+  measure_in "$o" "$zrq extract $u/200k.zrq '$first'" "$fresh"
   update_row "200000x0, 1000 members" "zrq extract A PATTERN" "-T" "$base"
-  measure_prepared "$fresh" "$zrq list $u/1m.zrq"
+  measure_in "$o" "$zrq list $u/1m.zrq" "$fresh"
   base=$(cut -d' ' -f1 "$root/result")
   update_row "1000000x0" "zrq list A" "zrq list A" "$base"
-  measure_prepared "$fresh" "$zrq list $u/1m.zrq '00000000000000000000000000000000000000000*5'"
+  measure_in "$o" "$zrq list $u/1m.zrq '00000000000000000000000000000000000000000*5'" "$fresh"
   update_row "1000000x0" "zrq list A PATTERN" "zrq list A" "$base"
   say "update: add and delete"
-  measure_prepared "$fresh" "cp $u/big.zrq $o/copy.zrq"
+  measure_in "$o" "cp $u/big.zrq $o/copy.zrq" "$fresh"
   base=$(cut -d' ' -f1 "$root/result")
   update_row "1 GiB archive" "cp A B" "cp" "$base"
-  measure_prepared "$fresh && cp $u/big.zrq $u/small $o/" "$zrq add --quiet big.zrq small"
+  measure_in "$o" "$zrq add --quiet big.zrq small" "$fresh && cp $u/big.zrq $u/small $o/"
   update_row "1 GiB archive" "zrq add A (1 KiB)" "cp" "$base"
-  measure_prepared "$fresh && cp $u/big+small.zrq $o/" "$zrq delete --quiet big+small.zrq small"
+  measure_in "$o" "$zrq delete --quiet big+small.zrq small" "$fresh && cp $u/big+small.zrq $o/"
   update_row "1 GiB archive" "zrq delete A (1 KiB)" "cp" "$base"
   say "update: test and diff"
-  measure_prepared "$fresh" "cat $u/big.zrq"
+  measure_in "$o" "cat $u/big.zrq" "$fresh"
   base=$(cut -d' ' -f1 "$root/result")
   update_row "1 GiB archive" "cat A > /dev/null" "cat" "$base"
-  measure_prepared "$fresh" "$zrq test $u/big.zrq"
+  measure_in "$o" "$zrq test $u/big.zrq" "$fresh"
   update_row "1 GiB archive" "zrq test A" "cat" "$base"
   cp "$u/src/member.bin" "$u/copy.bin"
-  measure_prepared "$fresh" "cmp $u/src/member.bin $u/copy.bin"
+  measure_in "$o" "cmp $u/src/member.bin $u/copy.bin" "$fresh"
   base=$(cut -d' ' -f1 "$root/result")
   update_row "1 GiB member" "cmp" "cmp" "$base"
-  measure_prepared "$fresh" "$zrq diff -C $u/src $u/big.zrq"
+  measure_in "$o" "$zrq diff -C $u/src $u/big.zrq" "$fresh"
   update_row "1 GiB member" "zrq diff -C D A" "cmp" "$base"
   rm -rf "$u" "$o"
 }

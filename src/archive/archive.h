@@ -134,6 +134,9 @@ class Archive {
   char buffer_[kCopyBlockSize];
 };
 
+// The first entry whose data an archive of `archive_size` bytes does not hold whole, or
+// none.
+std::optional<std::size_t> FirstCutShort(const EntryList& entries, std::uint64_t archive_size);
 // How much of the member's data an archive of `archive_size` bytes holds.
 std::uint64_t DataThere(const TZRQEntry& entry, std::uint64_t archive_size);
 // How much of it the copy writes before it meets the end of the archive: all of it, or

@@ -122,6 +122,14 @@ Obstacle DiskWriter::Look(std::string_view name) {
   return why;
 }
 
+platform::Code DiskWriter::OpenToRead(std::string_view name, platform::File& file) {
+  Obstacle why;
+  if (!Split(name, why) || !Reach(path_.parts.size() - 1, false, why)) {
+    return why.kind == Obstacle::kFailure ? why.code : platform::kAccessDenied;
+  }
+  return platform::OpenToReadIn(Innermost(), std::string(path_.parts.back()), file);
+}
+
 DiskWriter::Outcome DiskWriter::Write(const TZRQEntry& entry, CopyProgress* progress,
                                       Obstacle& why) {
   if (!Split(entry.Name, why)) return kRefused;

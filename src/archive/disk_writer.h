@@ -62,6 +62,8 @@ class DiskWriter {
   // What the member's file would meet, making nothing: kNone, kFile, or why it may not be
   // written.
   Obstacle Look(std::string_view name);
+  // Opens the file there that Look told of as kFile, reached the same way, to be read.
+  platform::Code OpenToRead(std::string_view name, platform::File& file);
 
   enum Outcome { kWritten, kLeft, kRefused, kCutShort, kFailed };
   // Writes the member from the open archive, a file there replaced by a new one with

@@ -18,6 +18,13 @@ std::uint64_t DataThere(const TZRQEntry& entry, std::uint64_t archive_size) {
   return std::min<std::uint64_t>(there, entry.Size);
 }
 
+std::optional<std::size_t> FirstCutShort(const EntryList& entries, std::uint64_t archive_size) {
+  for (std::size_t i = 0; i < entries.Count(); ++i) {
+    if (DataThere(entries[i], archive_size) != entries[i].Size) return i;
+  }
+  return std::nullopt;
+}
+
 std::uint64_t CopyWrites(const TZRQEntry& entry, std::uint64_t archive_size) {
   const std::uint64_t there = DataThere(entry, archive_size);
   return there == entry.Size ? there : there / kCopyBlockSize * kCopyBlockSize;

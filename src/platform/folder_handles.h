@@ -39,6 +39,8 @@ Code StatusIn(const Folder& folder, const std::string& name, PathKind& kind,
 Code CreateIn(const Folder& folder, const std::string& name, File& file);
 // The same under a name no one uses in `folder`, which it tells.
 Code CreateUniqueIn(const Folder& folder, File& file, std::string& name);
+// Opens the plain file `name` in `folder` to be read, never through a link.
+Code OpenToReadIn(const Folder& folder, const std::string& name, File& file);
 // Renames `from` to `to` in `folder`, replacing a file there in one step.
 Code RenameIn(const Folder& folder, const std::string& from, const std::string& to);
 Code RemoveIn(const Folder& folder, const std::string& name);

@@ -19,17 +19,10 @@
 namespace zrq {
 namespace {
 
-struct Request {
-  std::string archive;
-  Inputs inputs;
-  bool quiet = false;
-  bool skip_refused = false;
-};
+using Request = InputRequest;
 
 bool Parse(const Options& options, Request& request) {
-  ReadInputs(options, request.archive, request.inputs);
-  request.skip_refused = options.Has("--skip-refused");
-  request.quiet = options.Has("--quiet");
+  ReadInputs(options, request);
   if (request.archive == "-") {
     UsageProblem("add", "an archive on standard input cannot be changed in place");
     return false;

@@ -62,6 +62,10 @@ bool OpenedArchive::Open(const std::string& name) {
   return true;
 }
 
+std::string MemberCalled(const archive::EntryList& entries, std::size_t index) {
+  return "member " + std::to_string(index + 1) + " (" + Shown(entries[index].Name) + ")";
+}
+
 std::string DirectoryCutText(const OpenedArchive& archive) {
   return "the directory is cut short: the file ends inside entry " +
          std::to_string(archive.Entries().Count() + 1) + ", which begins at byte " +

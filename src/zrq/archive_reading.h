@@ -41,6 +41,9 @@ class OpenedArchive {
   bool not_an_archive_ = false;
 };
 
+// "member N (NAME)": a member by its place and its name, as told.
+std::string MemberCalled(const archive::EntryList& entries, std::size_t index);
+
 // "the directory ends inside entry N at byte P": the report of a directory cut short.
 std::string DirectoryCutText(const OpenedArchive& archive);
 

@@ -1,6 +1,7 @@
 #include "zrq/archive_update.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "archive/writer.h"
 #include "support/in_out_error.h"
@@ -53,15 +54,11 @@ bool MayUpdate(OpenedArchive& old) {
     Problem(old.Path(), DirectoryCutText(old) + "; nothing is changed");
     return false;
   }
-  const std::uint64_t size = old.Archive().Size().value_or(0);
-  const archive::EntryList& entries = old.Entries();
-  for (std::size_t i = 0; i < entries.Count(); ++i) {
-    if (archive::DataThere(entries[i], size) == entries[i].Size) continue;
-    Problem(old.Path(), "member " + std::to_string(i + 1) + " (" + Shown(entries[i].Name) +
-                            ") is cut short; nothing is changed");
-    return false;
-  }
-  return true;
+  const std::optional<std::size_t> cut =
+      archive::FirstCutShort(old.Entries(), old.Archive().Size().value_or(0));
+  if (!cut) return true;
+  Problem(old.Path(), MemberCalled(old.Entries(), *cut) + " is cut short; nothing is changed");
+  return false;
 }
 
 int WriteUpdated(OpenedArchive& old, const std::vector<bool>& keep,

@@ -66,9 +66,7 @@ class Report {
  public:
   Report(const archive::EntryList& entries, bool json) : entries_(entries), json_(json) {}
 
-  std::string Member(std::size_t index) const {
-    return "member " + std::to_string(index + 1) + " (" + Shown(entries_[index].Name) + ")";
-  }
+  std::string Member(std::size_t index) const { return MemberCalled(entries_, index); }
 
   ~Report() { Out(text_); }
 

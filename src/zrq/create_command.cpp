@@ -18,12 +18,7 @@
 namespace zrq {
 namespace {
 
-struct Request {
-  std::string archive;
-  Inputs inputs;
-  bool quiet = false;
-  bool skip_refused = false;  // the files refused are left out, and the rest written
-};
+using Request = InputRequest;
 
 bool Usage(const std::string& problem) {
   UsageProblem("create", problem);
@@ -33,9 +28,7 @@ bool Usage(const std::string& problem) {
 // The first operand is the archive; the other operands and the lists, in order, are what
 // it takes.
 bool Parse(const Options& options, Request& request) {
-  ReadInputs(options, request.archive, request.inputs);
-  request.skip_refused = options.Has("--skip-refused");
-  request.quiet = options.Has("--quiet");
+  ReadInputs(options, request);
   if (request.archive.empty()) return Usage("no archive named");
   if (request.inputs.sources.empty()) return Usage("no files named");
   return true;

@@ -122,7 +122,9 @@ std::string ClashText(const archive::Clash& clash, const std::string& earlier,
 
 }  // namespace
 
-void ReadInputs(const Options& options, std::string& archive, Inputs& inputs) {
+void ReadInputs(const Options& options, InputRequest& request) {
+  std::string& archive = request.archive;
+  Inputs& inputs = request.inputs;
   bool archive_named = false;
   for (const Options::Given& given : options.given) {
     const std::string_view key = given.option != nullptr ? given.option->key : "";
@@ -142,6 +144,8 @@ void ReadInputs(const Options& options, std::string& archive, Inputs& inputs) {
   inputs.recurse = options.Has("-r");
   inputs.null_separated = options.Has("--null");
   inputs.portable = options.Has("--portable");
+  request.quiet = options.Has("--quiet");
+  request.skip_refused = options.Has("--skip-refused");
 }
 
 bool GatherNames(const Inputs& inputs, std::vector<std::string>& names,

@@ -24,9 +24,17 @@ struct Inputs {
   bool portable = false;
 };
 
-// What create and add are asked: the first operand is the archive; the other operands and
-// the lists, in order, are what it takes; -r, --null, --exclude and --portable as given.
-void ReadInputs(const Options& options, std::string& archive, Inputs& inputs);
+// What create and add are asked.
+struct InputRequest {
+  std::string archive;
+  Inputs inputs;
+  bool quiet = false;
+  bool skip_refused = false;  // the files refused are left out, and the rest written
+};
+
+// The first operand is the archive; the other operands and the lists, in order, are what
+// it takes; the options as given.
+void ReadInputs(const Options& options, InputRequest& request);
 
 // Adds every member's name, in order, to `names`, and to `in_a_folder` whether -r found it
 // in a folder; false after telling every name refused and every list or folder that could

@@ -1,7 +1,6 @@
 // zrq diff: each member beside the file its name reaches in a folder, byte for byte, as
 // zrq extract would write it there: what differs, is missing, or is no plain file.
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,14 +19,6 @@
 namespace zrq {
 namespace {
 
-// The path of the member's file below `folder`, from the parts a writer walks.
-std::string PathBelow(const std::string& folder, const archive::MemberPath& path) {
-  const char separator = std::strchr(platform::kPathSeparators, '\\') ? '\\' : '/';
-  std::string joined = folder.empty() ? std::string(".") : folder;
-  for (const std::string_view part : path.parts) joined.append(1, separator).append(part);
-  return joined;
-}
-
 class Comparer {
  public:
   Comparer(OpenedArchive& opened, const std::string& folder)
@@ -37,12 +28,13 @@ class Comparer {
 
   // Whether the member agrees with its file; the line that tells how not, if it does not.
   bool Agrees(const archive::TZRQEntry& entry, std::string& why) {
-    archive::Describe(entry.Name, archive::ThisSystem(), path_);
-    if (path_.check != archive::NameCheck::kWritable || path_.shape != archive::PathName::kFile) {
+    const archive::Obstacle there = writer_.Look(entry.Name);
+    if (there.kind == archive::Obstacle::kUnsafeName ||
+        there.kind == archive::Obstacle::kLongName ||
+        there.kind == archive::Obstacle::kNoFileName) {
       why = "names no file that zrq extract writes";
       return false;
     }
-    const archive::Obstacle there = writer_.Look(entry.Name);
     if (there.kind == archive::Obstacle::kNone) {
       why = "missing";
       return false;
@@ -55,15 +47,18 @@ class Comparer {
       why = "not a plain file there";
       return false;
     }
-    return Compare(entry, PathBelow(folder_, path_), why);
+    return Compare(entry, why);
   }
 
  private:
-  bool Compare(const archive::TZRQEntry& entry, const std::string& path, std::string& why) {
+  bool Compare(const archive::TZRQEntry& entry, std::string& why) {
     platform::File file;
-    platform::FileIdentity identity;
     std::uint64_t size = 0;
-    const platform::Code code = platform::OpenInput(path, file, identity, size);
+    platform::Code code = writer_.OpenToRead(entry.Name, file);
+    if (code == platform::kSuccess) {
+      code = platform::Size(file, size);
+      if (code != platform::kSuccess) platform::Close(file);
+    }
     if (code != platform::kSuccess) {
       why = FailureText(code);
       return false;
@@ -106,7 +101,6 @@ class Comparer {
   OpenedArchive& opened_;
   std::string folder_;
   archive::DiskWriter writer_;
-  archive::MemberPath path_;
   std::vector<char> chunk_;
 };
 
@@ -114,14 +108,8 @@ class Comparer {
 
 int Diff(const Options& options) {
   std::string folder;
-  if (const std::string* value = options.Value("-C")) {
-    if (value->empty()) {
-      UsageProblem("diff", "option '-C' names no folder: its value is empty");
-      return kTrouble;
-    }
-    if (!IsFolderOperand(*value)) return kTrouble;
-    folder = *value;
-  }
+  if (!ReadFolderOption(options, "diff", folder)) return kTrouble;
+  if (!folder.empty() && !IsFolderOperand(folder)) return kTrouble;
   MemberRequest request;
   if (!ReadMemberRequest(options, 1, request)) return kTrouble;
   OpenedArchive opened;

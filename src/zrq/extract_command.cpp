@@ -28,10 +28,7 @@ bool Usage(const std::string& problem) {
 }
 
 bool Parse(const Options& options, Request& request) {
-  if (const std::string* folder = options.Value("-C")) {
-    if (folder->empty()) return Usage("option '-C' names no folder: its value is empty");
-    request.folder = *folder;
-  }
+  if (!ReadFolderOption(options, "extract", request.folder)) return false;
   request.archive = options.operands[0];
   if (options.Has("--overwrite")) request.existing = Existing::kOverwrite;
   if (options.Has("--skip-existing")) request.existing = Existing::kSkip;

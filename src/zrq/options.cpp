@@ -139,6 +139,17 @@ void UsageProblem(std::string_view command, std::string_view problem) {
   Problem(command, std::string(problem) + " (try 'zrq " + std::string(command) + " --help')");
 }
 
+bool ReadFolderOption(const Options& options, std::string_view command, std::string& folder) {
+  const std::string* value = options.Value("-C");
+  if (value == nullptr) return true;
+  if (value->empty()) {
+    UsageProblem(command, "option '-C' names no folder: its value is empty");
+    return false;
+  }
+  folder = *value;
+  return true;
+}
+
 bool IsFolderOperand(const std::string& folder) {
   platform::PathKind kind = platform::PathKind::kMissing;
   const platform::Code code = platform::StatusOf(folder, true, kind);

@@ -50,6 +50,10 @@ bool ParseOptions(const char* command, const Grammar& grammar, const Args& args,
 // Tells a problem with the command line, pointing at the command's help.
 void UsageProblem(std::string_view command, std::string_view problem);
 
+// The folder -C names, left as it is when -C is not given; false after telling, as a usage
+// problem of `command`, that its value is empty.
+bool ReadFolderOption(const Options& options, std::string_view command, std::string& folder);
+
 // Whether a folder operand names a folder there; false after telling why not.
 bool IsFolderOperand(const std::string& folder);
 

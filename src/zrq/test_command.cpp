@@ -2,6 +2,7 @@
 // in one line: intact, or what is wrong with it.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "support/in_out_error.h"
@@ -41,15 +42,15 @@ int TestOne(const std::string& path) {
   // The header and every entry read belong to the archive, whatever DirSize says.
   std::uint64_t data_end = std::max<std::uint64_t>(archive.DataStart(), archive.EndOfEntries());
   std::uint64_t bytes = 0;
+  if (const std::optional<std::size_t> cut = archive::FirstCutShort(entries, size)) {
+    const archive::TZRQEntry& entry = entries[*cut];
+    Problem(opened.Path(), MemberCalled(entries, *cut) + " is cut short: " +
+                               std::to_string(entry.Size - archive::DataThere(entry, size)) +
+                               " of " + Counted(entry.Size, "byte", "bytes") + " missing");
+    return kProblem;
+  }
   for (std::size_t i = 0; i < entries.Count(); ++i) {
     const archive::TZRQEntry& entry = entries[i];
-    const std::uint64_t there = archive::DataThere(entry, size);
-    if (there != entry.Size) {
-      Problem(opened.Path(), "member " + std::to_string(i + 1) + " (" + Shown(entry.Name) +
-                                 ") is cut short: " + std::to_string(entry.Size - there) + " of " +
-                                 Counted(entry.Size, "byte", "bytes") + " missing");
-      return kProblem;
-    }
     bytes += entry.Size;
     data_end = std::max<std::uint64_t>(data_end, std::uint64_t{entry.Offset} + entry.Size);
   }

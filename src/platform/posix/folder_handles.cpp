@@ -107,6 +107,14 @@ Code CreateIn(const Folder& folder, const std::string& name, File& file) {
   return kSuccess;
 }
 
+Code OpenToReadIn(const Folder& folder, const std::string& name, File& file) {
+  const int descriptor = openat(Descriptor(folder), name.c_str(),
+                                O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+  if (descriptor < 0) return LastError();
+  file.value = descriptor;
+  return kSuccess;
+}
+
 Code CreateUniqueIn(const Folder& folder, File& file, std::string& name) {
   static unsigned serial = 0;
   Code code = kSuccess;

@@ -230,6 +230,18 @@ Code CreateIn(const Folder& folder, const std::string& name, File& file) {
   return kSuccess;
 }
 
+Code OpenToReadIn(const Folder& folder, const std::string& name, File& file) {
+  const std::wstring part = PartName(name);
+  if (part.empty()) return ERROR_INVALID_NAME;
+  Below below(folder, part);
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  const Code code = below.Open(GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_OPEN,
+                               FILE_NON_DIRECTORY_FILE, 0, handle);
+  if (code != kSuccess) return code;
+  file = win32::FromHandle(handle);
+  return kSuccess;
+}
+
 Code CreateUniqueIn(const Folder& folder, File& file, std::string& name) {
   static unsigned serial = 0;
   Code code = kSuccess;
