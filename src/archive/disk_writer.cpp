@@ -81,9 +81,11 @@ const platform::Folder& DiskWriter::Innermost() const {
 bool DiskWriter::Reach(std::size_t count, bool make, Obstacle& why) {
   std::size_t kept = 0;
   while (kept < held_.size() && kept < count && held_[kept].part == path_.parts[kept]) ++kept;
-  // A folder above the innermost is no longer open: the way is walked again from the root.
-  if (kept < held_.size()) kept = 0;
-  if (kept < held_.size()) platform::CloseFolder(held_.back().folder);
+  if (kept < held_.size()) {
+    // A folder above the innermost is no longer open: the way is walked again from the root.
+    platform::CloseFolder(held_.back().folder);
+    kept = 0;
+  }
   held_.resize(kept);
   while (held_.size() < count) {
     Held next{std::string(path_.parts[held_.size()]), platform::Folder()};

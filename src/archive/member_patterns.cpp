@@ -5,8 +5,10 @@
 namespace archive {
 namespace {
 
-constexpr std::string_view kPatternCharacters = "*?[";
-constexpr std::size_t kFewPatterns = 8;
+bool HoldsPatternCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return c == '*' || c == '?' || c == '['; });
+}
 
 // The set at the start of `pattern` ("[...]"), whether `c` is in it; `length` its length,
 // 0 where the bracket opens no set and stands for itself.
@@ -73,7 +75,7 @@ MemberPatterns::MemberPatterns(const std::vector<std::string>& operands, const S
     : system_(system), table_(keys_, operands.size() + 1) {
   for (const std::string& operand : operands) {
     operands_.emplace_back(FileKey(operand, system, scratch_));
-    const bool pattern = operand.find_first_of(kPatternCharacters) != std::string::npos;
+    const bool pattern = HoldsPatternCharacter(operand);
     pattern_.push_back(pattern);
     if (pattern) patterns_.push_back(pattern_.size() - 1);
     any_name_ = any_name_ || !pattern;
@@ -92,21 +94,8 @@ std::size_t MemberPatterns::Find(std::string_view key) {
 
 void MemberPatterns::Exists(std::string_view name) {
   // Only a name that holds a pattern's character can be one.
-  if (std::none_of(name.begin(), name.end(),
-                   [](char c) { return c == '*' || c == '?' || c == '['; })) {
-    return;
-  }
-  const std::string_view key = FileKey(name, system_, scratch_);
-  // Few patterns are compared as they stand, with no hash to make.
-  if (patterns_.size() <= kFewPatterns) {
-    for (const std::size_t pattern : patterns_) {
-      if (operands_[pattern] != key) continue;
-      pattern_[pattern] = false;
-      any_name_ = true;
-    }
-    return;
-  }
-  const std::size_t operand = Find(key);
+  if (!HoldsPatternCharacter(name)) return;
+  const std::size_t operand = Find(FileKey(name, system_, scratch_));
   if (operand == table_.kNone || !pattern_[operand]) return;
   // Every operand of that key is a name: the table tells only the last.
   for (std::size_t i = 0; i < operands_.size(); ++i) {
