@@ -24,6 +24,11 @@ void Archive::Adopt(platform::File file, bool stream) {
   file_.Adopt(file, stream);
 }
 
+void Archive::Adopt(support::ByteSource& source, bool stream) {
+  Adopt(platform::File(), stream);
+  file_.Adopt(source, stream);
+}
+
 bool Archive::CheckHeader() {
   unsigned char bytes[8] = {};
   const std::size_t count = file_.ReadCounted(bytes, sizeof bytes);

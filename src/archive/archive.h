@@ -40,6 +40,8 @@ class Archive {
   // Takes an open file, or a stream that is read once through: header, directory, then
   // the members' data in order.
   void Adopt(platform::File file, bool stream);
+  // The same for bytes that the program holds or is handed, which must outlive this.
+  void Adopt(support::ByteSource& source, bool stream);
   bool IsOpen() const { return file_.IsOpen(); }
   bool IsStream() const { return file_.IsStream(); }
   // Where the next byte read comes from.
@@ -85,6 +87,11 @@ class Archive {
   // directory, and a member that CanCopy refuses raises kSeekBack.
   std::uint64_t CopyMember(const TZRQEntry& entry, platform::File to, bool in_platform,
                            CopyProgress* progress = nullptr, bool keep_short = false);
+
+  // Reads up to `count` bytes of the member's data from its byte `at` on into `out`, with
+  // no buffer between: fewer where the member or the archive ends. A stream reads only
+  // forward, or from its header and directory; what it has passed raises kSeekBack.
+  std::size_t ReadData(const TZRQEntry& entry, std::uint64_t at, void* out, std::size_t count);
 
   // The same walk through the member's data without the platform's copy: each block, whole,
   // to `block(data, length)`, up to where the archive ends. Returns the bytes handed over.

@@ -48,8 +48,11 @@ void EntryList::AppendName(const char* data, std::size_t length) {
 }
 
 void EntryList::FinishEntry(std::uint32_t offset, std::uint32_t size) {
-  entries_.push_back(
-      TZRQEntry{std::string_view(name_, static_cast<std::size_t>(used_ - name_)), offset, size});
+  // Each name is followed by a 0 byte, as in the archive, so it can be handed out as C text.
+  Reserve(1);
+  *used_++ = '\0';
+  entries_.push_back(TZRQEntry{std::string_view(name_, static_cast<std::size_t>(used_ - name_ - 1)),
+                               offset, size});
   name_ = used_;
 }
 

@@ -1,5 +1,6 @@
 // The archive's directory in memory. Names are packed into large blocks that never move,
 // so a directory of many small entries costs little more than its size in the archive.
+// Each name is followed by a 0 byte, which its view leaves out.
 #pragma once
 
 #include <cstddef>

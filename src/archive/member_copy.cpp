@@ -58,6 +58,23 @@ bool Archive::Reach(const TZRQEntry& entry) {
   return behind;
 }
 
+std::size_t Archive::ReadData(const TZRQEntry& entry, std::uint64_t at, void* out,
+                              std::size_t count) {
+  if (at >= entry.Size) return 0;
+  count = static_cast<std::size_t>(std::min<std::uint64_t>(count, entry.Size - at));
+  const std::uint64_t from = std::uint64_t{entry.Offset} + at;
+  char* to = static_cast<char*>(out);
+  std::size_t got = 0;
+  if (file_.IsStream() && from < file_.Position()) {
+    if (from >= head_end_) support::Check(support::kSeekBack);
+    got = HeadBytes(from, to, count);
+    if (got < count && from + got < file_.Position()) support::Check(support::kSeekBack);
+  }
+  if (got == count) return got;
+  file_.Seek(from + got);
+  return got + file_.ReadCounted(to + got, count - got);
+}
+
 std::uint64_t Archive::CopyMember(const TZRQEntry& entry, platform::File to, bool in_platform,
                                   CopyProgress* progress, bool keep_short) {
   const bool behind = Reach(entry);

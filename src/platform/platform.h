@@ -97,7 +97,7 @@ Code Write(File file, const void* buffer, std::size_t count, std::size_t& done);
 // Writes all `count` bytes, going on after short writes; `done` falls short of `count` only
 // when a write makes no progress.
 Code WriteAll(File file, const void* buffer, std::size_t count, std::size_t& done);
-Code Seek(File file, std::uint32_t offset);
+Code Seek(File file, std::uint64_t offset);
 Code Close(File file);
 // The file's length in bytes.
 Code Size(File file, std::uint64_t& size);

@@ -17,14 +17,25 @@ platform::Code InputFile::Open(const std::string& path) {
 
 void InputFile::Adopt(platform::File file, bool stream) {
   file_ = file;
+  source_ = nullptr;
   stream_ = stream;
   position_ = 0;
   begin_ = end_ = 0;
 }
 
+void InputFile::Adopt(ByteSource& source, bool stream) {
+  Adopt(platform::File(), stream);
+  source_ = &source;
+}
+
+platform::Code InputFile::ReadSome(void* out, std::size_t count, std::size_t& done) {
+  return source_ != nullptr ? source_->Read(out, count, done)
+                            : platform::Read(file_, out, count, done);
+}
+
 std::size_t InputFile::Fill() {
   std::size_t done = 0;
-  Check(platform::Read(file_, buffer_, sizeof buffer_, done));
+  Check(ReadSome(buffer_, sizeof buffer_, done));
   begin_ = 0;
   end_ = done;
   return done;
@@ -38,7 +49,7 @@ std::size_t InputFile::ReadCounted(void* out, std::size_t count) {
       if (count - total >= sizeof buffer_) {
         // Large reads bypass the buffer.
         std::size_t done = 0;
-        Check(platform::Read(file_, to + total, count - total, done));
+        Check(ReadSome(to + total, count - total, done));
         if (done == 0) break;
         total += done;
         position_ += done;
@@ -60,7 +71,7 @@ void InputFile::ReadExactSlow(void* out, std::size_t count) {
 
 std::uint64_t InputFile::CopyTo(platform::File to, std::uint64_t count) {
   // The system copies from a position of its own, which a stream has not.
-  if (stream_) return 0;
+  if (stream_ || source_ != nullptr) return 0;
   constexpr std::uint64_t kPiece = std::uint64_t{1} << 30;
   std::uint64_t total = 0;
   while (total < count) {
@@ -80,21 +91,22 @@ std::uint64_t InputFile::CopyTo(platform::File to, std::uint64_t count) {
 
 std::optional<std::uint64_t> InputFile::Size() const {
   if (stream_) return std::nullopt;
+  if (source_ != nullptr) return source_->Size();
   std::uint64_t size = 0;
   if (platform::Size(file_, size) != platform::kSuccess) return std::nullopt;
   return size;
 }
 
-void InputFile::Seek(std::uint32_t offset) {
+void InputFile::Seek(std::uint64_t offset) {
   // Already there: the buffer still holds what follows.
   if (offset == position_) return;
   if (stream_) return SkipTo(offset);
-  Check(platform::Seek(file_, offset));
+  Check(source_ != nullptr ? source_->Seek(offset) : platform::Seek(file_, offset));
   position_ = offset;
   begin_ = end_ = 0;
 }
 
-void InputFile::SkipTo(std::uint32_t offset) {
+void InputFile::SkipTo(std::uint64_t offset) {
   if (offset < position_) Check(kSeekBack);
   while (position_ < offset) {
     // Past the end, as a seek on a file: the next read meets it.
@@ -107,6 +119,10 @@ void InputFile::SkipTo(std::uint32_t offset) {
 void InputFile::Close() {
   const platform::File file = file_;
   file_ = platform::File();
+  if (source_ != nullptr) {
+    source_ = nullptr;
+    return;
+  }
   CheckClose(platform::Close(file));
 }
 

@@ -18,6 +18,21 @@
 
 namespace support {
 
+// Bytes that come from the program itself rather than from a file of the system, such as
+// an archive in memory or one handed over piece by piece by a caller.
+class ByteSource {
+ public:
+  // Up to `count` bytes from the position on; `done` is 0 only at the end.
+  virtual platform::Code Read(void* out, std::size_t count, std::size_t& done) = 0;
+  // Moves to `offset`; asked only of a source that is no stream.
+  virtual platform::Code Seek(std::uint64_t offset) = 0;
+  // Its length, where it is known.
+  virtual std::optional<std::uint64_t> Size() const = 0;
+
+ protected:
+  ~ByteSource() = default;
+};
+
 class InputFile {
  public:
   InputFile() = default;
@@ -29,7 +44,9 @@ class InputFile {
   platform::Code Open(const std::string& path);
   // Takes an open file; `stream`: one read once through, where a seek can only go forward.
   void Adopt(platform::File file, bool stream);
-  bool IsOpen() const { return file_.IsOpen(); }
+  // Reads `source` instead of a file, which must outlive this; closing leaves it be.
+  void Adopt(ByteSource& source, bool stream);
+  bool IsOpen() const { return file_.IsOpen() || source_ != nullptr; }
   bool IsStream() const { return stream_; }
   platform::File Handle() const { return file_; }
 
@@ -57,7 +74,7 @@ class InputFile {
   std::optional<std::uint64_t> Size() const;
 
   // On a stream only forward, by reading past what lies between; backwards is kSeekBack.
-  void Seek(std::uint32_t offset);
+  void Seek(std::uint64_t offset);
   std::uint64_t Position() const { return position_; }
   void Close();
 
@@ -68,11 +85,13 @@ class InputFile {
     position_ += count;
   }
   void ReadExactSlow(void* out, std::size_t count);
-  void SkipTo(std::uint32_t offset);
+  void SkipTo(std::uint64_t offset);
+  platform::Code ReadSome(void* out, std::size_t count, std::size_t& done);
   // Refills the empty buffer; returns how much it holds now.
   std::size_t Fill();
 
   platform::File file_;
+  ByteSource* source_ = nullptr;
   bool stream_ = false;
   std::uint64_t position_ = 0;
   std::size_t begin_ = 0;

@@ -117,7 +117,7 @@ Code Write(File file, const void* buffer, std::size_t count, std::size_t& done) 
   }
 }
 
-Code Seek(File file, std::uint32_t offset) {
+Code Seek(File file, std::uint64_t offset) {
   return lseek(Descriptor(file), static_cast<off_t>(offset), SEEK_SET) < 0 ? LastError() : kSuccess;
 }
 

@@ -1,0 +1,5 @@
+#include "zrq.h"
+
+const char* zrq_version(void) {
+  return ZRQ_LIBRARY_VERSION;
+}
