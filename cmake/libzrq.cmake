@@ -13,7 +13,7 @@ target_compile_definitions(libzrq_objects PRIVATE ZRQ_BUILDING
 
 add_library(libzrq_shared SHARED $<TARGET_OBJECTS:libzrq_objects>)
 target_link_libraries(libzrq_shared PRIVATE unzrq_core)
-target_include_directories(libzrq_shared INTERFACE include)
+target_include_directories(libzrq_shared INTERFACE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>)
 set_target_properties(libzrq_shared PROPERTIES OUTPUT_NAME zrq VERSION ${PROJECT_VERSION}
                                             SOVERSION ${PROJECT_VERSION_MAJOR})
 if(WIN32)
