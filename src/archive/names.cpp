@@ -164,6 +164,17 @@ std::size_t FileKeys::Add(std::string_view name) {
   return keys_.size() - 1;
 }
 
+std::size_t FileKeys::Probe(std::string_view name) {
+  MemberPath scratch;
+  probe_.assign(FileKey(name, system_, scratch));
+  if (probe_index_ == SIZE_MAX) {
+    probe_index_ = keys_.size();
+    keys_.emplace_back();
+  }
+  keys_[probe_index_] = probe_;
+  return probe_index_;
+}
+
 std::size_t FileKeys::AddKey(std::string_view key) {
   keys_.push_back(key);
   return keys_.size() - 1;

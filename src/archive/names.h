@@ -80,6 +80,8 @@ class FileKeys {
   FileKeys(const std::vector<std::string>& names, const System& system);
   // Keys a name that no entry need have, such as one asked for, after the rest: its index.
   std::size_t Add(std::string_view name);
+  // Keys a name only to look it up: one index, after the rest, whose key each call replaces.
+  std::size_t Probe(std::string_view name);
   // Puts a key as it stands after the rest, such as a folder's part of one held here: its
   // index. It must live as long as this.
   std::size_t AddKey(std::string_view key);
@@ -97,6 +99,8 @@ class FileKeys {
   const System& system_;
   std::vector<std::string_view> keys_;
   std::deque<std::string> kept_;
+  std::string probe_;
+  std::size_t probe_index_ = SIZE_MAX;
 };
 
 }  // namespace archive

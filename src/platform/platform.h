@@ -211,10 +211,16 @@ bool IsSeekable(File file);
 bool StandardErrorIsTerminal();
 
 // While set, an interrupt (Ctrl+C, or a request to terminate) removes the file at `path`
-// before the process ends as interrupted; an empty path clears it.
+// before the process ends as interrupted; an empty path clears it. Only once
+// GuardInterrupts has been called, as Start does: a library leaves its host's signals be.
 void RemoveOnInterrupt(const std::string& path);
+void GuardInterrupts();
 
 // --- end of the block for create and extract ---
+
+// A path given in UTF-8, as the layers above hold paths: the same bytes on POSIX; on
+// Windows in the ANSI code page, through the name remembered where it cannot spell it.
+std::string PathFromUtf8(std::string_view utf8);
 
 // Fills `out` with bytes drawn by chance, afresh in each run: the keys of hash tables.
 void RandomBytes(void* out, std::size_t count);

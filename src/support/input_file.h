@@ -28,9 +28,7 @@ class ByteSource {
   virtual platform::Code Seek(std::uint64_t offset) = 0;
   // Its length, where it is known.
   virtual std::optional<std::uint64_t> Size() const = 0;
-
- protected:
-  ~ByteSource() = default;
+  virtual ~ByteSource() = default;
 };
 
 class InputFile {

@@ -1,5 +1,6 @@
 #include "zrq/archive_reading.h"
 
+#include "archive/opening.h"
 #include "support/in_out_error.h"
 #include "zrq/console.h"
 #include "zrq/failure_text.h"
@@ -23,18 +24,7 @@ platform::Code OpenedArchive::OpenFile(const std::string& path) {
     archive_.Adopt(in, !platform::IsSeekable(in));
     return platform::kSuccess;
   }
-  const platform::Code code = archive_.Open(path);
-  platform::PathKind kind = platform::PathKind::kMissing;
-  if (code != platform::kAccessDenied ||
-      platform::StatusOf(path, true, kind) != platform::kSuccess) {
-    return code;
-  }
-  if (kind == platform::PathKind::kFolder) return platform::kIsAFolder;
-  if (kind != platform::PathKind::kOther) return code;
-  platform::File stream;
-  const platform::Code opened = platform::OpenStream(path, stream);
-  if (opened == platform::kSuccess) archive_.Adopt(stream, true);
-  return opened;
+  return archive::OpenPath(archive_, path);
 }
 
 bool OpenedArchive::Open(const std::string& name) {
@@ -45,19 +35,20 @@ bool OpenedArchive::Open(const std::string& name) {
     Problem(path, FailureText(code));
     return false;
   }
-  try {
-    if (!archive_.CheckHeader()) {
+  const archive::Head head = archive::ReadHead(archive_);
+  switch (head.kind) {
+    case archive::Head::kNotAnArchive:
       not_an_archive_ = true;
       Problem(path, "not a ZRQ archive");
       return false;
-    }
-    archive_.ReadDirectory();
-  } catch (const support::EInOutError& error) {
-    if (error.Code() != support::kReadPastEnd) {
-      Problem(path, FailureText(error.Code()));
+    case archive::Head::kFailed:
+      Problem(path, FailureText(head.code));
       return false;
-    }
-    cut_at_ = archive_.EndOfEntries();
+    case archive::Head::kCut:
+      cut_at_ = head.cut_at;
+      break;
+    case archive::Head::kRead:
+      break;
   }
   return true;
 }

@@ -54,7 +54,7 @@ class Writer {
   // kSuccess, kProblem when something asked for is not all written, kTrouble when nothing
   // after it can follow.
   int WriteAskedFor(const std::string& operand) {
-    const std::size_t found = last_.Find(keys_.Add(operand));
+    const std::size_t found = last_.Find(keys_.Probe(operand));
     if (found != last_.kNone) {
       return excluded_.Selects(entries_[found].Name) ? kSuccess : Write(entries_[found], operand);
     }

@@ -1,9 +1,9 @@
 #include "archive/disk_writer.h"
+#include "archive/extract_plan.h"
 #include "zrq/archive_reading.h"
 #include "zrq/commands.h"
 #include "zrq/console.h"
 #include "zrq/driver.h"
-#include "zrq/extract_plan.h"
 #include "zrq/failure_text.h"
 #include "zrq/member_selection.h"
 #include "zrq/options.h"
@@ -12,6 +12,11 @@
 
 namespace zrq {
 namespace {
+
+using archive::Existing;
+using archive::LeftText;
+using archive::ObstacleText;
+using archive::Plan;
 
 struct Request {
   std::string folder;
@@ -38,15 +43,12 @@ bool Parse(const Options& options, Request& request) {
   return true;
 }
 
-// What a failed write leaves, as told after why it failed.
-std::string LeftText(const archive::Obstacle& why) {
-  switch (why.left) {
-    case archive::Obstacle::kRemoved:
-      return "; its file is removed";
-    case archive::Obstacle::kOldKept:
-      return "; the old file is kept";
-    default:
-      return ", not written";
+// Tells, in archive order, why members of the plan are not written.
+void TellPlan(const archive::EntryList& entries, const Plan& plan) {
+  for (const Plan::Told& told : plan.told) {
+    Problem(
+        entries[told.member].Name,
+        told.exists ? told.why + " (--overwrite replaces it, --skip-existing keeps it)" : told.why);
   }
 }
 
@@ -121,7 +123,8 @@ int Extract(const Options& options) {
   bool all_found = true;
   const std::vector<bool> selected =
       SelectMembers(opened.Entries(), request.members, Shown(opened.Path()), all_found);
-  Plan plan = MakePlan(opened.Entries(), writer, selected, request.existing);
+  Plan plan = archive::MakePlan(opened.Entries(), writer, selected, request.existing);
+  TellPlan(opened.Entries(), plan);
   if (plan.stop) return kProblem;
   plan.refused = plan.refused || !all_found;
   return WriteMembers(request, opened, writer, plan);

@@ -1,14 +1,10 @@
-// The English text of a failure code, as zrq tells it.
+// zrq tells failures in the core's words.
 #pragma once
 
-#include <string>
-
-#include "platform/platform.h"
+#include "archive/failure_text.h"
 
 namespace zrq {
 
-// The platform's Windows-style codes and the reader's own (100 a read past the end, 101 a
-// short write, 1 a refused close, 105 no standard output); "error N" for any other.
-std::string FailureText(platform::Code code);
+using archive::FailureText;
 
 }  // namespace zrq

@@ -8,8 +8,18 @@
 
 namespace platform {
 
+const char* const kPathSeparators = "/";
 const char* const kLineEnd = "\n";
 const char* const kSystemName = "POSIX";
+
+// A POSIX name part is only ever a file's name.
+bool MayCreateUnder(std::string_view) {
+  return true;
+}
+
+std::string PathFromUtf8(std::string_view utf8) {
+  return std::string(utf8);
+}
 
 bool TextIsUtf8() {
   // The locale's character set as the C library would choose it, read from its name, so

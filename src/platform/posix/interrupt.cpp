@@ -23,6 +23,8 @@ struct Pending {
 };
 Pending pending[2];
 volatile sig_atomic_t armed = -1;  // the one in force, or -1
+// Only a program of ours owns its signals; a library leaves its host's alone.
+bool guarding = false;
 
 void RemovePending(int signal_number) {
   const int slot = armed;
@@ -44,6 +46,7 @@ void InstallOnce() {
 }
 
 void Arm(int folder, const std::string& name) {
+  if (!guarding) return;
   InstallOnce();
   if (name.empty() || name.size() >= sizeof pending[0].name) {
     armed = -1;
@@ -58,6 +61,10 @@ void Arm(int folder, const std::string& name) {
 }
 
 }  // namespace
+
+void GuardInterrupts() {
+  guarding = true;
+}
 
 void RemoveOnInterrupt(const std::string& path) {
   Arm(AT_FDCWD, path);

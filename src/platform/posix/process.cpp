@@ -32,12 +32,6 @@ void TakeExecutableName() {
 
 }  // namespace
 
-const char* const kPathSeparators = "/";
-// A POSIX name part is only ever a file's name.
-bool MayCreateUnder(std::string_view) {
-  return true;
-}
-
 std::vector<std::string> Parameters() {
   std::vector<std::string> parameters;
   for (int i = 1; i < argument_count; ++i) {
@@ -64,6 +58,7 @@ void Start(int argc, char** argv) {
   argument_count = argc;
   arguments = argv;
   TakeExecutableName();
+  GuardInterrupts();
   posix::TakeStandardHandles();
   // A reader that goes away, or a file size limit, makes a failed write, reported like
   // any other.

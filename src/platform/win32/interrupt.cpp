@@ -13,6 +13,8 @@ namespace {
 // The handler runs on a thread of its own, so the path is handed over under a lock.
 CRITICAL_SECTION guard;
 std::wstring pending;
+// Only a program of ours owns its console's signals; a library leaves its host's alone.
+bool guarding = false;
 
 BOOL WINAPI RemovePending(DWORD) {
   EnterCriticalSection(&guard);
@@ -32,7 +34,12 @@ void InstallOnce() {
 
 }  // namespace
 
+void GuardInterrupts() {
+  guarding = true;
+}
+
 void RemoveOnInterrupt(const std::string& path) {
+  if (!guarding) return;
   InstallOnce();
   const std::wstring wide = win32::WidePath(path);
   EnterCriticalSection(&guard);

@@ -60,6 +60,7 @@ void Start(int, char**) {
   // would stop an unattended run. What the parent chose stays.
   SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   TakeExecutableName();
+  GuardInterrupts();
 }
 
 void Exit(int status) {

@@ -3,15 +3,20 @@
 #include <windows.h>
 
 #include <map>
+#include <mutex>
+
+#include "platform/platform.h"
 
 namespace platform::win32 {
 namespace {
 
-// Spellings that hold a '?' for a character the code page has not.
+// Spellings that hold a '?' for a character the code page has not; the library may be
+// asked from several threads.
 std::map<std::string, std::wstring>& Remembered() {
   static std::map<std::string, std::wstring> names;
   return names;
 }
+std::mutex remembered_lock;
 
 std::string Convert(const std::wstring& wide, DWORD flags, const char* fallback, BOOL* lossy) {
   const int size = static_cast<int>(wide.size());
@@ -53,6 +58,7 @@ std::string Spell(const std::wstring& wide, bool& exact) {
 
 std::wstring WidePath(const std::string& path) {
   if (path.find('?') != std::string::npos) {
+    const std::lock_guard<std::mutex> hold(remembered_lock);
     const auto found = Remembered().find(path);
     if (found != Remembered().end()) return found->second;
   }
@@ -67,6 +73,7 @@ std::wstring WidePath(const std::string& path) {
 std::string AnsiName(const std::wstring& name) {
   bool exact = true;
   std::string spelled = Spell(name, exact);
+  const std::lock_guard<std::mutex> hold(remembered_lock);
   if (exact) {
     Remembered().erase(spelled);
   } else {
@@ -76,3 +83,16 @@ std::string AnsiName(const std::wstring& name) {
 }
 
 }  // namespace platform::win32
+
+namespace platform {
+
+std::string PathFromUtf8(std::string_view utf8) {
+  if (utf8.empty()) return std::string();
+  const int size = static_cast<int>(utf8.size());
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+  std::wstring wide(length > 0 ? static_cast<std::size_t>(length) : 0, L'\0');
+  if (length > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
+  return win32::AnsiName(wide);
+}
+
+}  // namespace platform

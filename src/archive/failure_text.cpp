@@ -1,6 +1,6 @@
-#include "zrq/failure_text.h"
+#include "archive/failure_text.h"
 
-namespace zrq {
+namespace archive {
 namespace {
 
 struct CodeText {
@@ -45,4 +45,4 @@ std::string FailureText(platform::Code code) {
   return "error " + std::to_string(code);
 }
 
-}  // namespace zrq
+}  // namespace archive
