@@ -9,8 +9,11 @@
 # 64-bit Wine prefix): each must exit 0, write nothing to standard error and do what the
 # native build's own program does. It also checks the documents, the man pages, the modes
 # of every packaged file, that the .tar.gz programs are static and position-independent,
-# the hardening of the x86-64 programs, and runs lintian on every .deb. Fails on the first
-# problem, saying what it is. The tools come from scripts/install-deps.sh.
+# the hardening of the x86-64 programs, and runs lintian on every .deb. Of libzrq it checks
+# the library .debs against their symbols file (dpkg-gensymbols -c4), the DLL's imports and
+# exports, and builds a C program against each package's library with that package's files
+# alone and runs it. Fails on the first problem, saying what it is. The tools come from
+# scripts/install-deps.sh.
 # Usage: scripts/check-packages.sh NATIVE_BUILD_DIR [WINDOWS_BUILD_DIR] [CROSS_LINUX_BUILD_DIR]...
 # (in any order: each folder's CMake cache tells its kind).
 set -euo pipefail
@@ -53,7 +56,7 @@ runs=("unzrq ../hello.zrq" "zrq --version" "zrq list ../hello.zrq")
 # Those of earlier builds go first: CPack leaves a package alone that it makes again with
 # the same bytes.
 build_packages() {
-  rm -f "$1"/unzrq_*.deb "$1"/unzrq-*.tar.gz "$1"/unzrq-*.zip "$1/SHA256SUMS"
+  rm -f "$1"/*.deb "$1"/unzrq-*.tar.gz "$1"/unzrq-*.zip "$1/SHA256SUMS"
   echo "== building the packages in $1, umask 077"
   (umask 077 && TZ=UTC0 cmake --build "$1" --target package -j "$(nproc)") ||
     fail "building the package target in $1 failed"
@@ -190,12 +193,12 @@ man_pages() {
 
 # standard_modes LISTING PREFIX SUFFIX: in a listing whose lines begin with the mode and end
 # with the path (`tar -tv`, `unzip -Z`), folders are 0755, the programs (PREFIX PROGRAM
-# SUFFIX) 0755 and every other file 0644.
+# SUFFIX) 0755 and every other file 0644 (a link's mode means nothing).
 standard_modes() {
   local mode path bad
   bad="$(while read -r mode path; do
     case "$mode" in
-      drwxr-xr-x | -rw-r--r--) continue ;;
+      drwxr-xr-x | -rw-r--r-- | lrwxrwxrwx) continue ;;
       -rwxr-xr-x)
         for program in "${programs[@]}"; do
           [[ "$path" != *"/$2$program$3" ]] || continue 2
@@ -292,20 +295,97 @@ check_deb() {
   if [ "$(dpkg-deb -f "$deb" Architecture)" = amd64 ]; then
     hardened_dynamic "$scratch/$name/usr/bin"
   fi
-  # Every tag counts, down to the pedantic ones and the informational, but the one of a
-  # program that calls no fortifiable function (above).
-  lintian_output="$(lintian --pedantic -I --suppress-tags hardening-no-fortify-functions "$deb" \
+  lintian_clean "$deb"
+}
+
+# lintian_clean DEB: lintian has nothing to say. Every tag counts, down to the pedantic ones
+# and the informational, but the one of a program that calls no fortifiable function
+# (hardened_dynamic, above).
+lintian_clean() {
+  local status=0 lintian_output
+  lintian_output="$(lintian --pedantic -I --suppress-tags hardening-no-fortify-functions "$1" \
     2>"$scratch/lintian.err")" || status=$?
   [ "$status" -eq 0 ] || { cat "$scratch/lintian.err" >&2; fail "lintian itself failed (status $status)"; }
   [ -z "$lintian_output" ] || { echo "$lintian_output"; fail "lintian --pedantic -I reports the tags above"; }
-  ok "lintian --pedantic -I: no tags"
+  ok "lintian --pedantic -I: no tags for $(basename "$1")"
 }
 
-# check_tgz TGZ CPU RUNNER...: the .tar.gz, whose static programs must start on any Linux
-# of its CPU: RUNNER starts them, with no library path.
+# c_compiler DIR: the C compiler of the build in DIR.
+c_compiler() {
+  local cc
+  cc="$(cached "$1" CMAKE_C_COMPILER)"
+  echo "${cc:-cc}"
+}
+
+# c_program NAME CC LIBDIR VERSION RUNNER...: tests/libzrq/c_program.c built as C99 with CC,
+# with no flags but those pkg-config gives (its environment set by the caller) and a run
+# path to LIBDIR, then run by RUNNER: it must print its line for libzrq VERSION.
+c_program() {
+  local name="$1" cc="$2" libdir="$3" version="$4" flags got
+  shift 4
+  read -r -a flags <<<"$(pkg-config --cflags --libs zrq)" || fail "$name: pkg-config --cflags --libs zrq"
+  "$cc" -std=c99 -Wall -Wextra -pedantic -Werror "$root/tests/libzrq/c_program.c" "${flags[@]}" \
+    -Wl,-rpath,"$libdir" -o "$scratch/$name-c-program" ||
+    fail "$name: the C program does not build with ${flags[*]}"
+  got="$("$@" "$scratch/$name-c-program")" || fail "$name: the C program exited with status $?"
+  [ "$got" = "libzrq $version: hi.txt, 3 bytes: hey" ] || fail "$name: the C program printed '$got'"
+  ok "$name: a C99 program built with pkg-config's flags alone runs"
+}
+
+# check_library_debs DIR RUNNER...: libzrq1 and libzrq-dev of the build in DIR, as apt
+# would install them: each one's files, modes and lintian's verdict; the symbols file
+# shipped and the library's symbols (dpkg-gensymbols -c4 fails on any symbol the file does
+# not list, or lists and the library lacks); and the C program built against the two
+# unpacked together, with pkg-config in that root, and run by RUNNER.
+check_library_debs() {
+  local dir="$1" lib dev deb arch multiarch version libroot devroot both
+  shift
+  lib="$(the_package "$dir" 'libzrq1_*.deb')"
+  dev="$(the_package "$dir" 'libzrq-dev_*.deb')"
+  arch="$(dpkg-deb -f "$lib" Architecture)"
+  version="$(dpkg-deb -f "$lib" Version)"
+  multiarch="$(dpkg-architecture -a "$arch" -qDEB_HOST_MULTIARCH 2>/dev/null)"
+  libroot="$scratch/$(basename "$lib" .deb)" devroot="$scratch/$(basename "$dev" .deb)"
+  both="$scratch/libzrq-$arch"
+  for deb in "$lib" "$dev"; do
+    echo "== $(basename "$deb")"
+    dpkg-deb -x "$deb" "$scratch/$(basename "$deb" .deb)" && dpkg-deb -x "$deb" "$both" ||
+      fail "dpkg-deb cannot unpack $deb"
+    standard_modes "$(dpkg-deb -c "$deb")" "" ""
+    ok "$(basename "$deb"): modes"
+    lintian_clean "$deb"
+  done
+  has_files "$libroot" "usr/lib/$multiarch/libzrq.so.1.0.0" usr/share/doc/libzrq1/copyright \
+    usr/share/doc/libzrq1/changelog.gz
+  [ "$(readlink "$libroot/usr/lib/$multiarch/libzrq.so.1")" = libzrq.so.1.0.0 ] ||
+    fail "$(basename "$lib") has no link libzrq.so.1 to libzrq.so.1.0.0"
+  has_files "$devroot" usr/include/zrq.h "usr/lib/$multiarch/libzrq.a" \
+    "usr/lib/$multiarch/pkgconfig/zrq.pc" "usr/lib/$multiarch/cmake/zrq/zrqConfig.cmake" \
+    usr/share/doc/libzrq-dev/copyright usr/share/doc/libzrq-dev/changelog.gz
+  [ "$(readlink "$devroot/usr/lib/$multiarch/libzrq.so")" = libzrq.so.1 ] ||
+    fail "$(basename "$dev") has no link libzrq.so to libzrq.so.1"
+  same_text "$devroot/usr/include/zrq.h" include/zrq.h
+  ok "libzrq1 and libzrq-dev: their files"
+
+  dpkg-deb -e "$lib" "$scratch/libzrq1-control" || fail "dpkg-deb cannot read the control files of $lib"
+  same_text "$scratch/libzrq1-control/symbols" packaging/libzrq1.symbols
+  (cd "$scratch" && dpkg-gensymbols -a"$arch" -v"$version" -plibzrq1 -P"$libroot" \
+    -e"$libroot/usr/lib/$multiarch/libzrq.so.1.0.0" -I"$root/packaging/libzrq1.symbols" \
+    -O"$scratch/libzrq1-symbols" -c4) >&2 ||
+    fail "dpkg-gensymbols -c4: the library's symbols are not those of packaging/libzrq1.symbols"
+  ok "dpkg-gensymbols -c4: the symbols of libzrq.so.1 are those of packaging/libzrq1.symbols"
+
+  (export PKG_CONFIG_SYSROOT_DIR="$both" PKG_CONFIG_LIBDIR="$both/usr/lib/$multiarch/pkgconfig" \
+    PKG_CONFIG_ALLOW_SYSTEM_CFLAGS=1 PKG_CONFIG_ALLOW_SYSTEM_LIBS=1 &&
+    c_program "libzrq-dev-$arch" "$(c_compiler "$dir")" "$both/usr/lib/$multiarch" "$version" "$@")
+}
+
+# check_tgz TGZ CPU CC RUNNER...: the .tar.gz, whose static programs must start on any Linux
+# of its CPU: RUNNER's first word starts them, with no library path. CC builds the C program
+# against its library, wherever it is unpacked, and RUNNER runs it.
 check_tgz() {
-  local tgz="$1" cpu="$2" name top tops
-  shift 2
+  local tgz="$1" cpu="$2" cc="$3" name top tops version
+  shift 3
   name="$(basename "$tgz" .tar.gz)"
   echo "== $name.tar.gz"
   mkdir "$scratch/$name"
@@ -316,7 +396,9 @@ check_tgz() {
   fi
   top="${tops[0]}"
   has_files "$top" "${programs[@]/#/bin/}" share/doc/unzrq/README.md share/doc/unzrq/LICENSE \
-    share/bash-completion/completions/zrq
+    share/bash-completion/completions/zrq lib/libzrq.so.1.0.0 lib/libzrq.a include/zrq.h \
+    lib/pkgconfig/zrq.pc lib/cmake/zrq/zrqConfig.cmake
+  same_text "$top/include/zrq.h" include/zrq.h
   same_text "$top/share/bash-completion/completions/zrq" completion/zrq.bash
   same_text "$top/share/doc/unzrq/README.md" README.md
   same_text "$top/share/doc/unzrq/LICENSE" LICENSE
@@ -328,8 +410,11 @@ check_tgz() {
   if [ $# -eq 0 ]; then
     try_programs "$name" reference "${top#"$scratch"}/bin" "" jailed
   else
-    try_programs "$name" reference "$top/bin" "" "$@"
+    try_programs "$name" reference "$top/bin" "" "$1"
   fi
+  version="${name#unzrq-}"
+  (export PKG_CONFIG_LIBDIR="$top/lib/pkgconfig" &&
+    c_program "$name" "$cc" "$top/lib" "${version%%-Linux-*}" "$@")
 }
 
 # file_cpu CPU: how `file` names a CPU that Debian's triplets and uname name CPU.
@@ -356,10 +441,12 @@ done
 build_packages "$native"
 deb="$(the_package "$native" 'unzrq_*.deb')"
 tgz="$(the_package "$native" 'unzrq-*-Linux-*.tar.gz')"
-checksums "$native" "$deb" "$tgz"
+mapfile -t debs < <(find "$native" -maxdepth 1 -type f -name '*.deb')
+checksums "$native" "${debs[@]}" "$tgz"
 reproduced "$native"
 check_deb "$deb"
-check_tgz "$tgz" "$(file_cpu "$(uname -m)")"
+check_library_debs "$native"
+check_tgz "$tgz" "$(file_cpu "$(uname -m)")" "$(c_compiler "$native")"
 [ "$(uname -m)" != x86_64 ] || objects_protected "$native"
 
 for dir in "${foreign[@]}"; do
@@ -368,10 +455,12 @@ for dir in "${foreign[@]}"; do
   build_packages "$dir"
   deb="$(the_package "$dir" 'unzrq_*.deb')"
   tgz="$(the_package "$dir" 'unzrq-*-Linux-*.tar.gz')"
-  checksums "$dir" "$deb" "$tgz"
+  mapfile -t debs < <(find "$dir" -maxdepth 1 -type f -name '*.deb')
+  checksums "$dir" "${debs[@]}" "$tgz"
   reproduced "$dir"
   check_deb "$deb" "${runner[@]}"
-  check_tgz "$tgz" "$(file_cpu "${runner[0]##*qemu-}")" "${runner[0]}"
+  check_library_debs "$dir" "${runner[@]}"
+  check_tgz "$tgz" "$(file_cpu "${runner[0]##*qemu-}")" "$(c_compiler "$dir")" "${runner[@]}"
 done
 
 if [ -n "$windows" ]; then
@@ -388,7 +477,15 @@ if [ -n "$windows" ]; then
   mapfile -t tops < <(find "$scratch/zip" -mindepth 1 -maxdepth 1)
   [ ${#tops[@]} -eq 1 ] && [ -d "${tops[0]}" ] || fail "$zip does not hold exactly one top folder"
   top="${tops[0]}"
-  has_files "$top" "${programs[@]/%/.exe}" README.txt LICENSE.txt
+  has_files "$top" "${programs[@]/%/.exe}" README.txt LICENSE.txt zrq.dll libzrq.dll.a zrq.h
+  same_text "$top/zrq.h" include/zrq.h
+  # The DLL gives the C interface alone, and the C++ runtime is inside it.
+  dll_info="$(objdump -p "$top/zrq.dll")" || fail "objdump cannot read zrq.dll"
+  exports="$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^\s*\[ *[0-9]*\] //p' <<<"$dll_info")"
+  [ -n "$exports" ] || fail "zrq.dll exports nothing"
+  ! grep -v '^zrq_' <<<"$exports" || fail "zrq.dll exports the above besides zrq_*"
+  mapfile -t imports < <(sed -n 's/^\s*DLL Name: //p' <<<"$dll_info")
+  ok "zrq.dll exports $(wc -l <<<"$exports") functions, all zrq_*"
   # Windows editors want every line to end in CR LF; the text is the source tree's.
   for pair in README.txt:README.md LICENSE.txt:LICENSE; do
     text="$top/${pair%%:*}" source="${pair#*:}"
@@ -408,6 +505,30 @@ if [ -n "$windows" ]; then
       fail "cannot make the $arch Wine prefix $wine_prefix"
     try_programs "zip-$arch" windows-reference "$top" .exe env WINEPREFIX="$wine_prefix" WINEARCH="$arch" \
       WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wine
+  done
+  # Windows' own DLLs are those of the 32-bit prefix's system folder.
+  for dll in "${imports[@]}"; do
+    [ -f "$windows/wine/drive_c/windows/system32/${dll,,}" ] ||
+      fail "zrq.dll imports $dll, which is not one of Windows' own DLLs"
+  done
+  ok "zrq.dll imports only Windows' own DLLs: ${imports[*]}"
+  # A C program built against the zip's header and import library alone runs beside the
+  # DLL in either prefix.
+  mkdir "$scratch/zip-c"
+  cp "$top/zrq.dll" "$scratch/zip-c/"
+  "$(c_compiler "$windows")" -std=c99 -Wall -Wextra -pedantic -Werror \
+    "$root/tests/libzrq/c_program.c" -I"$top" "$top/libzrq.dll.a" -o "$scratch/zip-c/c_program.exe" ||
+    fail "the C program does not build against the zip's zrq.h and libzrq.dll.a"
+  version="$(basename "$zip" -win32.zip)"
+  for arch in win32 win64; do
+    wine_prefix="$windows/wine"
+    [ "$arch" = win32 ] || wine_prefix="$windows/wine64"
+    got="$(env WINEPREFIX="$wine_prefix" WINEARCH="$arch" WINEDEBUG=-all \
+      WINEDLLOVERRIDES="mscoree,mshtml=" wine "$scratch/zip-c/c_program.exe")" ||
+      fail "zip-$arch: the C program exited with status $?"
+    [ "${got%$'\r'}" = "libzrq ${version#unzrq-}: hi.txt, 3 bytes: hey" ] ||
+      fail "zip-$arch: the C program printed '$got'"
+    ok "zip-$arch: a C99 program built against zrq.dll runs"
   done
 fi
 

@@ -17,9 +17,10 @@ architecture() {
 # libclang-rt-14-dev: the fuzzer and sanitizer run-time libraries of clang. lld: links the
 # static programs. dpkg-dev: dpkg-shlibdeps, which finds what the .deb depends on. lintian,
 # man-db, file and unzip: scripts/check-packages.sh, which checks the packages and the man
-# pages.
+# pages. pkg-config: builds C programs against installed libzrq; abigail-tools: abidiff,
+# which compares libzrq's ABI with the one kept in packaging/.
 for package in g++ clang libclang-rt-14-dev lld cmake ninja-build googletest libgtest-dev \
-  libbenchmark-dev dpkg-dev lintian man-db file unzip; do
+  libbenchmark-dev dpkg-dev lintian man-db file unzip pkg-config abigail-tools; do
   want "$package"
 done
 # hardening-check, for check-packages.sh too; devscripts recommends far more than it.

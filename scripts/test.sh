@@ -25,9 +25,9 @@ native() {  # name, extra cmake arguments...
 }
 
 echo "== native build, g++"
-native gcc -DCMAKE_CXX_COMPILER=g++
+native gcc -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc
 echo "== native build, clang"
-native clang -DCMAKE_CXX_COMPILER=clang++
+native clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
 echo "== sanitized build (address, undefined), g++"
 # The program under test is sanitized too: any finding aborts it and fails its case.
 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -42,7 +42,8 @@ foreign_cpu() {  # CPU, as Debian's triplet and qemu-user name it
   local dir="build-test-$1"
   cmake -S . -B "$dir" -G Ninja -DUNZRQ_WERROR=ON -DBUILD_TESTING=ON \
     -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/linux-$1.cmake" >/dev/null
-  cmake --build "$dir" -j "$jobs" --target unzrq zrq unit_tests e2e_tests zrq_tests
+  cmake --build "$dir" -j "$jobs" --target unzrq zrq unit_tests e2e_tests zrq_tests \
+    libzrq_c_program
   (cd "$dir" && ctest -j "$jobs" --output-on-failure --no-tests=error)
 }
 
