@@ -15,8 +15,9 @@ if(CPACK_GENERATOR STREQUAL "DEB")
 else()
   set(roots "${top}/${CPACK_PACKAGING_INSTALL_PREFIX}")
 endif()
-# One slash between parts, so that the files' paths compare as strings.
+# One slash between parts and none at the end, so that the files' paths compare as strings.
 list(TRANSFORM roots REPLACE "/+" "/")
+list(TRANSFORM roots REPLACE "/$" "")
 
 set(programs)
 set(pages)
