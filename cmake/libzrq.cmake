@@ -1,3 +1,6 @@
+# C, for the programs that show and test the interface as its users write them.
+enable_language(C)
+
 # libzrq: the C interface over the core, as a shared library (libzrq.so.1, zrq.dll) and a
 # static one. Its objects are compiled once for both, position-independent and with only
 # the zrq_* functions visible; the core's objects go into the static library too, so that
@@ -35,6 +38,7 @@ target_include_directories(libzrq_static INTERFACE include)
 target_compile_definitions(libzrq_static INTERFACE ZRQ_STATIC)
 set_target_properties(libzrq_static PROPERTIES OUTPUT_NAME zrq)
 if(WIN32)
+  target_link_libraries(libzrq_static INTERFACE ntdll)
   # Beside the DLL's import library, libzrq.dll.a.
   set_target_properties(libzrq_static PROPERTIES OUTPUT_NAME zrq_static)
 endif()
