@@ -43,7 +43,7 @@ foreign_cpu() {  # CPU, as Debian's triplet and qemu-user name it
   cmake -S . -B "$dir" -G Ninja -DUNZRQ_WERROR=ON -DBUILD_TESTING=ON \
     -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/linux-$1.cmake" >/dev/null
   cmake --build "$dir" -j "$jobs" --target unzrq zrq unit_tests e2e_tests zrq_tests \
-    libzrq_c_program
+    libzrq_c_program list_members
   (cd "$dir" && ctest -j "$jobs" --output-on-failure --no-tests=error)
 }
 
