@@ -1,6 +1,6 @@
 # What users of libzrq get. On Windows the zip holds zrq.dll, its import library and the
-# header beside the programs. On Linux: the shared and static libraries, the header, a
-# pkg-config file and a CMake package (find_package(zrq), target zrq::zrq). The .tar.gz and
+# header beside the programs. On Linux: the shared and static libraries, the header, its
+# manual page, a pkg-config file and a CMake package (find_package(zrq), target zrq::zrq). The .tar.gz and
 # a plain `cmake --install` put them under lib/, found from wherever the tree is moved; the
 # .debs split them as Debian does, libzrq1 the shared library and libzrq-dev the rest,
 # under Debian's folder for the CPU's libraries.
@@ -28,6 +28,8 @@ function(libzrq_files library development libdir prefix)
   install(TARGETS libzrq_static ARCHIVE DESTINATION ${libdir} COMPONENT ${development} ${ARGN})
   install(FILES include/zrq.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT ${development}
           ${ARGN})
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zrq.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3
+          COMPONENT ${development} ${ARGN})
   set(cmake_dir ${libdir}/cmake/zrq)
   install(EXPORT zrq-${development} NAMESPACE zrq:: FILE zrqTargets.cmake
           DESTINATION ${cmake_dir} COMPONENT ${development} ${ARGN})
@@ -46,6 +48,7 @@ function(libzrq_files library development libdir prefix)
 endfunction()
 
 libzrq_files(tarball tarball ${CMAKE_INSTALL_LIBDIR} "")
+set(CPACK_UNZRQ_LIBRARY_MAN_DIR ${CMAKE_INSTALL_MANDIR}/man3)
 # Debian's multiarch folder, which a CPU's compiler knows as its library architecture.
 if(NOT CMAKE_LIBRARY_ARCHITECTURE)
   message(FATAL_ERROR "The compiler names no library architecture for the .debs' lib/ folder")
@@ -83,5 +86,5 @@ libzrq reads, checks, extracts and writes ZRQ archives, with the same reader,
 name rules and disk writer as the unzrq and zrq programs, so that the three
 never disagree about an archive.
 
-This package holds the header, the static library, and the files pkg-config
-and CMake's find_package(zrq) find it by.")
+This package holds the header, the manual page, the static library, and the
+files pkg-config and CMake's find_package(zrq) find it by.")
