@@ -5,6 +5,9 @@
 # .debs split them as Debian does, libzrq1 the shared library and libzrq-dev the rest,
 # under Debian's folder for the CPU's libraries.
 if(WIN32)
+  # ld would write the time of the link into the DLL's table of exports, so that no two
+  # builds gave the same zip.
+  target_link_options(libzrq_shared PRIVATE -Wl,--no-insert-timestamp)
   # Windows asks no execute bit of a DLL, and the zip's files other than programs have none.
   install(TARGETS libzrq_shared RUNTIME DESTINATION . PERMISSIONS OWNER_READ OWNER_WRITE
           GROUP_READ WORLD_READ ARCHIVE DESTINATION .)
