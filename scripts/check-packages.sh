@@ -310,11 +310,14 @@ lintian_clean() {
   ok "lintian --pedantic -I: no tags for $(basename "$1")"
 }
 
-# c_compiler DIR: the C compiler of the build in DIR.
+# c_compiler DIR: the C compiler of the build in DIR, as CMake found it (a toolchain file's
+# is not in the cache).
 c_compiler() {
-  local cc
-  cc="$(cached "$1" CMAKE_C_COMPILER)"
-  echo "${cc:-cc}"
+  local found
+  mapfile -t found < <(sed -n 's/^set(CMAKE_C_COMPILER "\(.*\)")$/\1/p' \
+    "$1"/CMakeFiles/[0-9]*/CMakeCCompiler.cmake)
+  [ ${#found[@]} -eq 1 ] || fail "no one C compiler in $1/CMakeFiles: ${found[*]}"
+  echo "${found[0]}"
 }
 
 # c_program NAME CC LIBDIR VERSION RUNNER...: tests/libzrq/c_program.c built as C99 with CC,
