@@ -1,9 +1,9 @@
 # What users of libzrq get. On Windows the zip holds zrq.dll, its import library and the
 # header beside the programs. On Linux: the shared and static libraries, the header, its
-# manual page, a pkg-config file and a CMake package (find_package(zrq), target zrq::zrq). The .tar.gz and
-# a plain `cmake --install` put them under lib/, found from wherever the tree is moved; the
-# .debs split them as Debian does, libzrq1 the shared library and libzrq-dev the rest,
-# under Debian's folder for the CPU's libraries.
+# manual page, a pkg-config file and a CMake package (find_package(zrq), target zrq::zrq).
+# The .tar.gz and a plain `cmake --install` put them under lib/, found from wherever the
+# tree is moved; the .debs split them as Debian does, libzrq1 the shared library and
+# libzrq-dev the rest, under Debian's folder for the CPU's libraries.
 if(WIN32)
   # ld would write the time of the link into the DLL's table of exports, so that no two
   # builds gave the same zip.
@@ -51,6 +51,7 @@ function(libzrq_files library development libdir prefix)
 endfunction()
 
 libzrq_files(tarball tarball ${CMAKE_INSTALL_LIBDIR} "")
+# Where packaging/staging.cmake finds the page to compress for the .deb.
 set(CPACK_UNZRQ_LIBRARY_MAN_DIR ${CMAKE_INSTALL_MANDIR}/man3)
 # Debian's multiarch folder, which a CPU's compiler knows as its library architecture.
 if(NOT CMAKE_LIBRARY_ARCHITECTURE)
