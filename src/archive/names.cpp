@@ -78,6 +78,31 @@ std::string UnnameableReason(std::string_view name, const System& system) {
 
 namespace {
 
+// A part that is neither empty nor "." put at the end of a key.
+void AppendKeyPart(std::string_view part, const System& system, std::string& key) {
+  if (system.loose_names) {
+    const std::size_t kept = part.find_last_not_of(". ");
+    if (kept != std::string_view::npos) part = part.substr(0, kept + 1);
+  }
+  if (!key.empty()) key.push_back('/');
+  const std::size_t at = key.size();
+  key.append(part);
+  if (system.loose_names) {
+    std::transform(key.begin() + static_cast<std::ptrdiff_t>(at), key.end(),
+                   key.begin() + static_cast<std::ptrdiff_t>(at), Upper);
+  }
+}
+
+// Whether the key of a name of this one part is the part itself.
+bool OwnKey(std::string_view part, const System& system) {
+  if (!system.loose_names) return true;
+  if (part.back() == '.' || part.back() == ' ') return false;
+  // Without a branch for each byte, the compiler looks at many at once.
+  unsigned lower = 0;
+  for (const char c : part) lower |= static_cast<unsigned char>(c - 'a') < 26 ? 1u : 0u;
+  return lower == 0;
+}
+
 // The walk of Describe; without `judge`, only the key is made.
 void Walk(std::string_view name, const System& system, bool judge, MemberPath& path) {
   const auto takes_part = PartRule(system);
@@ -93,18 +118,9 @@ void Walk(std::string_view name, const System& system, bool judge, MemberPath& p
     unsafe = unsafe || (judge && UnsafePart(part, takes_part));
     if (part.empty() || part == ".") return true;
     if (judge) path.parts.push_back(part);
-    if (system.loose_names) {
-      path.renamed = path.renamed || part.back() == '.' || part.back() == ' ';
-      const std::size_t kept = part.find_last_not_of(". ");
-      if (kept != std::string_view::npos) part = part.substr(0, kept + 1);
-    }
-    if (!path.key.empty()) path.key.push_back('/');
-    const std::size_t at = path.key.size();
-    path.key.append(part);
-    if (system.loose_names) {
-      std::transform(path.key.begin() + static_cast<std::ptrdiff_t>(at), path.key.end(),
-                     path.key.begin() + static_cast<std::ptrdiff_t>(at), Upper);
-    }
+    path.renamed =
+        path.renamed || (system.loose_names && (part.back() == '.' || part.back() == ' '));
+    AppendKeyPart(part, system, path.key);
     return true;
   });
   const bool folder = last.empty() || last == ".";
@@ -141,6 +157,45 @@ std::string_view FileKey(std::string_view name, const System& system, MemberPath
   return scratch.key;
 }
 
+void ReadOnEach(std::string_view name, NameOnEach& read) {
+  bool (*const takes_part[2])(std::string_view) = {PartRule(kSystems[0]), PartRule(kSystems[1])};
+  bool unsafe[2] = {UnsafeStart(name), UnsafeStart(name)};
+  // Most keys are the one part that counts, as it stands; the others are built once a
+  // second part comes.
+  std::string_view only;
+  std::size_t counted = 0;
+  EachPart(name, [&](std::string_view part) {
+    for (std::size_t s = 0; s < 2; ++s) unsafe[s] = unsafe[s] || UnsafePart(part, takes_part[s]);
+    if (part.empty() || part == ".") return true;
+    if (++counted == 1) {
+      only = part;
+      return true;
+    }
+    for (std::size_t s = 0; s < 2; ++s) {
+      if (counted == 2) {
+        read.built[s].clear();
+        AppendKeyPart(only, kSystems[s], read.built[s]);
+      }
+      AppendKeyPart(part, kSystems[s], read.built[s]);
+    }
+    return true;
+  });
+  for (std::size_t s = 0; s < 2; ++s) {
+    read.check[s] = unsafe[s]                          ? NameCheck::kUnsafe
+                    : name.size() > platform::kMaxPath ? NameCheck::kTooLong
+                                                       : NameCheck::kWritable;
+    if (counted >= 2) {
+      read.key[s] = read.built[s];
+    } else if (counted == 0 || OwnKey(only, kSystems[s])) {
+      read.key[s] = only;
+    } else {
+      read.built[s].clear();
+      AppendKeyPart(only, kSystems[s], read.built[s]);
+      read.key[s] = read.built[s];
+    }
+  }
+}
+
 FileKeys::FileKeys(const EntryList& entries, const System& system) : system_(system) {
   keys_.reserve(entries.Count());
   MemberPath scratch;
@@ -153,6 +208,10 @@ FileKeys::FileKeys(const std::vector<std::string>& names, const System& system) 
   for (const std::string& name : names) Take(name, scratch);
 }
 
+FileKeys::FileKeys(const System& system, std::size_t most) : system_(system) {
+  keys_.reserve(most);
+}
+
 void FileKeys::Take(std::string_view name, MemberPath& scratch) {
   const std::string_view key = FileKey(name, system_, scratch);
   keys_.push_back(key.data() == scratch.key.data() ? kept_.emplace_back(scratch.key) : key);
@@ -161,6 +220,11 @@ void FileKeys::Take(std::string_view name, MemberPath& scratch) {
 std::size_t FileKeys::Add(std::string_view name) {
   MemberPath scratch;
   keys_.push_back(kept_.emplace_back(FileKey(name, system_, scratch)));
+  return keys_.size() - 1;
+}
+
+std::size_t FileKeys::Keep(std::string_view key) {
+  keys_.push_back(kept_.emplace_back(key));
   return keys_.size() - 1;
 }
 

@@ -72,17 +72,31 @@ void Describe(std::string_view name, const System& system, MemberPath& path);
 // `scratch`'s key.
 std::string_view FileKey(std::string_view name, const System& system, MemberPath& scratch);
 
+// A member's name as each of kSystems reads it, in one walk of its parts: how unzrq there
+// judges it, and the key of Describe, a view into the name or into `built`.
+struct NameOnEach {
+  NameCheck check[2] = {};
+  std::string_view key[2];
+  std::string built[2];
+};
+
+void ReadOnEach(std::string_view name, NameOnEach& read);
+
 // The key of each name of a directory, held apart only where it differs from the name;
 // as the keys of a LastByKey too.
 class FileKeys {
  public:
   FileKeys(const EntryList& entries, const System& system);
   FileKeys(const std::vector<std::string>& names, const System& system);
+  // None yet, room for `most`: each is put with AddKey or Keep.
+  FileKeys(const System& system, std::size_t most);
   // Keys a name that no entry need have, such as one asked for, after the rest: its index.
   std::size_t Add(std::string_view name);
   // Puts a key as it stands after the rest, such as a folder's part of one held here: its
   // index. It must live as long as this.
   std::size_t AddKey(std::string_view key);
+  // Puts a copy of a key after the rest: its index.
+  std::size_t Keep(std::string_view key);
   std::size_t Count() const { return keys_.size(); }
   const System& SystemOf() const { return system_; }
   std::string_view operator[](std::size_t index) const { return keys_[index]; }
