@@ -2,6 +2,7 @@
 // that only looks (archive/forecast.h), told member by member, then what the other
 // system's name rules change. One pass: each member's line is written as the run passes
 // it, and the other system's are held aside until the run's own are all out.
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,8 +29,20 @@ using archive::System;
 
 constexpr std::size_t kNone = SIZE_MAX;
 
+void AppendNumber(std::string& to, std::uint64_t number) {
+  char digits[20];
+  to.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
+void AppendBytes(std::string& to, std::uint64_t count) {
+  AppendNumber(to, count);
+  to.append(count == 1 ? " byte" : " bytes");
+}
+
 std::string Bytes(std::uint64_t count) {
-  return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+  std::string text;
+  AppendBytes(text, count);
+  return text;
 }
 
 std::string Code(platform::Code code) {
@@ -53,7 +66,7 @@ struct Replaces {
 struct Line {
   const char* action;
   std::string_view name;  // as in the archive
-  std::string reason;
+  std::string_view reason;
   platform::Code code = platform::kSuccess;
   const char* system = nullptr;  // the other system's line
   std::uint64_t size = 0;
@@ -104,8 +117,10 @@ class Report {
     AppendJsonHex(text, line.name);
     text.append(",\"action\":\"").append(line.action).append("\",\"reason\":");
     AppendJsonText(text, line.reason);
-    text.append(",\"code\":").append(std::to_string(line.code));
-    text.append(",\"size\":").append(std::to_string(line.size));
+    text.append(",\"code\":");
+    AppendNumber(text, line.code);
+    text.append(",\"size\":");
+    AppendNumber(text, line.size);
     text.append(",\"replaces\":");
     switch (line.replaces.kind) {
       case Replaces::kNothing:
@@ -179,15 +194,16 @@ std::string StopReason(const archive::TZRQEntry& entry, const MemberForecast& fo
   return FailureText(forecast.code);
 }
 
-std::string WriteReason(const archive::TZRQEntry& entry, const MemberForecast& forecast,
-                        const Report& report) {
-  std::string reason = Bytes(entry.Size);
+// Into `reason`, which each line uses again.
+void WriteReason(const archive::TZRQEntry& entry, const MemberForecast& forecast,
+                 const Report& report, std::string& reason) {
+  reason.clear();
+  AppendBytes(reason, entry.Size);
   if (forecast.to_standard_output) reason.append(" to standard output");
   if (forecast.member) reason.append(", replacing the file of " + report.Member(*forecast.member));
   if (forecast.replaces_file_there) reason.append(", replacing the file there");
   if (forecast.outside) reason.append(", through a link that leads outside the folder");
   if (forecast.other_names) reason.append(", a file with other names, which take its bytes too");
-  return reason;
 }
 
 // The run told member by member, and what the other system's name rules change, member
@@ -235,8 +251,8 @@ class Forecaster final : public archive::ForecastTold {
           ++tally_.outside;
           reason.append(", through a link that leads outside the folder");
         }
-        report_.Add({"stop", entry.Name, std::move(reason), forecast.code, nullptr, entry.Size,
-                     replaces, made && forecast.outside});
+        report_.Add({"stop", entry.Name, reason, forecast.code, nullptr, entry.Size, replaces,
+                     made && forecast.outside});
         return;
       }
       case MemberForecast::kWrite: {
@@ -244,8 +260,9 @@ class Forecaster final : public archive::ForecastTold {
         if (forecast.outside) ++tally_.outside;
         if (forecast.other_names) ++tally_.other_names;
         const Replaces replaces = Counted(forecast, tally_);
-        report_.Add({"write", entry.Name, WriteReason(entry, forecast, report_), platform::kSuccess,
-                     nullptr, entry.Size, replaces, forecast.outside});
+        WriteReason(entry, forecast, report_, reason_);
+        report_.Add({"write", entry.Name, reason_, platform::kSuccess, nullptr, entry.Size,
+                     replaces, forecast.outside});
         return;
       }
     }
@@ -284,7 +301,11 @@ class Forecaster final : public archive::ForecastTold {
       }
       return;
     }
-    if (skipped_here) report_.Add({"write", name, Bytes(size), 0, there.name, size});
+    if (skipped_here) {
+      reason_.clear();
+      AppendBytes(reason_, size);
+      report_.Add({"write", name, reason_, 0, there.name, size});
+    }
     if (before_there != kNone && entries_[before_there].Name != name &&
         before_there != before_here) {
       report_.Add({"write", name,
@@ -304,6 +325,7 @@ class Forecaster final : public archive::ForecastTold {
   const std::size_t here_;  // this system's place in kSystems
   Tally tally_;
   std::size_t told_ = 0;
+  std::string reason_;
   archive::NameOnEach read_;
   archive::FileKeys keys_[2];
   archive::LastByKey<archive::FileKeys> last_[2] = {{keys_[0], entries_.Count()},
