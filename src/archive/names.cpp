@@ -196,6 +196,31 @@ void ReadOnEach(std::string_view name, NameOnEach& read) {
   }
 }
 
+MemberKeys::MemberKeys(const EntryList& entries) : entries_(entries) {
+  places_.reserve(entries.Count());
+}
+
+void MemberKeys::Put(std::string_view key) {
+  const std::string_view name = entries_[places_.size()].Name;
+  const auto start = reinterpret_cast<std::uintptr_t>(name.data());
+  const auto at = reinterpret_cast<std::uintptr_t>(key.data());
+  const bool inside =
+      key.size() <= name.size() && at >= start && at - start <= name.size() - key.size();
+  if (key.empty() || (inside && at - start < kKept >> 16 && key.size() <= 0xFFFF)) {
+    places_.push_back(key.empty() ? 0
+                                  : static_cast<std::uint32_t>((at - start) << 16 | key.size()));
+    return;
+  }
+  places_.push_back(kKept | static_cast<std::uint32_t>(kept_.size()));
+  kept_.emplace_back(key);
+}
+
+std::string_view MemberKeys::operator[](std::size_t index) const {
+  const std::uint32_t place = places_[index];
+  if (place & kKept) return kept_[place & ~kKept];
+  return entries_[index].Name.substr(place >> 16, place & 0xFFFF);
+}
+
 FileKeys::FileKeys(const EntryList& entries, const System& system) : system_(system) {
   keys_.reserve(entries.Count());
   MemberPath scratch;
@@ -208,10 +233,6 @@ FileKeys::FileKeys(const std::vector<std::string>& names, const System& system) 
   for (const std::string& name : names) Take(name, scratch);
 }
 
-FileKeys::FileKeys(const System& system, std::size_t most) : system_(system) {
-  keys_.reserve(most);
-}
-
 void FileKeys::Take(std::string_view name, MemberPath& scratch) {
   const std::string_view key = FileKey(name, system_, scratch);
   keys_.push_back(key.data() == scratch.key.data() ? kept_.emplace_back(scratch.key) : key);
@@ -220,11 +241,6 @@ void FileKeys::Take(std::string_view name, MemberPath& scratch) {
 std::size_t FileKeys::Add(std::string_view name) {
   MemberPath scratch;
   keys_.push_back(kept_.emplace_back(FileKey(name, system_, scratch)));
-  return keys_.size() - 1;
-}
-
-std::size_t FileKeys::Keep(std::string_view key) {
-  keys_.push_back(kept_.emplace_back(key));
   return keys_.size() - 1;
 }
 

@@ -82,21 +82,41 @@ struct NameOnEach {
 
 void ReadOnEach(std::string_view name, NameOnEach& read);
 
+// The keys of a directory's members, put one after another, as the keys of a LastByKey. A
+// key that lies in its member's name is held as its place there, in four bytes, and only
+// the others as text: a long directory costs little more than its names.
+class MemberKeys {
+ public:
+  explicit MemberKeys(const EntryList& entries);
+  // Puts the key of the next member: a view into its name, or any other, which is copied.
+  void Put(std::string_view key);
+  std::string_view operator[](std::size_t index) const;
+
+  std::uint64_t Hash(std::size_t i) const { return KeyedHash((*this)[i]); }
+  bool Same(std::size_t i, std::size_t j) const { return (*this)[i] == (*this)[j]; }
+  bool Before(std::size_t i, std::size_t j) const { return (*this)[i] < (*this)[j]; }
+
+ private:
+  // A place: the offset in the name above 16 bits, the length below, or kKept and the
+  // index of the copy.
+  static constexpr std::uint32_t kKept = 1u << 31;
+
+  const EntryList& entries_;
+  std::vector<std::uint32_t> places_;
+  std::deque<std::string> kept_;
+};
+
 // The key of each name of a directory, held apart only where it differs from the name;
 // as the keys of a LastByKey too.
 class FileKeys {
  public:
   FileKeys(const EntryList& entries, const System& system);
   FileKeys(const std::vector<std::string>& names, const System& system);
-  // None yet, room for `most`: each is put with AddKey or Keep.
-  FileKeys(const System& system, std::size_t most);
   // Keys a name that no entry need have, such as one asked for, after the rest: its index.
   std::size_t Add(std::string_view name);
   // Puts a key as it stands after the rest, such as a folder's part of one held here: its
   // index. It must live as long as this.
   std::size_t AddKey(std::string_view key);
-  // Puts a copy of a key after the rest: its index.
-  std::size_t Keep(std::string_view key);
   std::size_t Count() const { return keys_.size(); }
   const System& SystemOf() const { return system_; }
   std::string_view operator[](std::size_t index) const { return keys_[index]; }

@@ -214,7 +214,7 @@ class Forecaster final : public archive::ForecastTold {
       : entries_(entries),
         report_(report),
         here_(&archive::ThisSystem() == &archive::kSystems[0] ? 0 : 1),
-        keys_{{archive::kSystems[0], entries.Count()}, {archive::kSystems[1], entries.Count()}} {}
+        keys_{archive::MemberKeys(entries), archive::MemberKeys(entries)} {}
 
   void Told(std::size_t index, const MemberForecast& forecast) override {
     Here(index, forecast);
@@ -271,12 +271,7 @@ class Forecaster final : public archive::ForecastTold {
   // The member before `i` whose file it replaces on system `s`, if any, among those not
   // skipped there: the last earlier one whose name the system's files read alike.
   std::size_t Earlier(std::size_t s, std::size_t i, bool skipped) {
-    const std::string_view key = read_.key[s];
-    if (skipped) {
-      keys_[s].AddKey(std::string_view());
-    } else {
-      key.data() == read_.built[s].data() ? keys_[s].Keep(key) : keys_[s].AddKey(key);
-    }
+    keys_[s].Put(skipped ? std::string_view() : read_.key[s]);
     return entries_[i].Name.empty() || skipped ? kNone : last_[s].Put(i);
   }
 
@@ -327,9 +322,9 @@ class Forecaster final : public archive::ForecastTold {
   std::size_t told_ = 0;
   std::string reason_;
   archive::NameOnEach read_;
-  archive::FileKeys keys_[2];
-  archive::LastByKey<archive::FileKeys> last_[2] = {{keys_[0], entries_.Count()},
-                                                    {keys_[1], entries_.Count()}};
+  archive::MemberKeys keys_[2];
+  archive::LastByKey<archive::MemberKeys> last_[2] = {{keys_[0], entries_.Count()},
+                                                      {keys_[1], entries_.Count()}};
 };
 
 void Summary(const Tally& tally, bool json, int status) {
