@@ -24,7 +24,6 @@ struct FileAt {
   bool exists = false;
   platform::FileIdentity identity;
   std::string_view part;
-  bool operator==(const FileAt&) const = default;
 };
 
 // The files the members reach, by index; one more at the end to look for any file. In an
