@@ -200,22 +200,24 @@ MemberKeys::MemberKeys(const EntryList& entries) : entries_(entries) {
   places_.reserve(entries.Count());
 }
 
-void MemberKeys::Put(std::string_view key) {
-  const std::string_view name = entries_[places_.size()].Name;
+void MemberKeys::Put(std::string_view name, std::string_view key) {
   const auto start = reinterpret_cast<std::uintptr_t>(name.data());
   const auto at = reinterpret_cast<std::uintptr_t>(key.data());
   const bool inside =
       key.size() <= name.size() && at >= start && at - start <= name.size() - key.size();
+  last_[1] = last_[0];
   if (key.empty() || (inside && at - start < kKept >> 16 && key.size() <= 0xFFFF)) {
     places_.push_back(key.empty() ? 0
                                   : static_cast<std::uint32_t>((at - start) << 16 | key.size()));
+    last_[0] = key;
     return;
   }
   places_.push_back(kKept | static_cast<std::uint32_t>(kept_.size()));
-  kept_.emplace_back(key);
+  last_[0] = kept_.emplace_back(key);
 }
 
 std::string_view MemberKeys::operator[](std::size_t index) const {
+  if (index + 2 >= places_.size()) return last_[places_.size() - 1 - index];
   const std::uint32_t place = places_[index];
   if (place & kKept) return kept_[place & ~kKept];
   return entries_[index].Name.substr(place >> 16, place & 0xFFFF);

@@ -88,8 +88,9 @@ void ReadOnEach(std::string_view name, NameOnEach& read);
 class MemberKeys {
  public:
   explicit MemberKeys(const EntryList& entries);
-  // Puts the key of the next member: a view into its name, or any other, which is copied.
-  void Put(std::string_view key);
+  // Puts the key of the next member, whose name is `name`: a view into the name, or any
+  // other, which is copied.
+  void Put(std::string_view name, std::string_view key);
   std::string_view operator[](std::size_t index) const;
 
   std::uint64_t Hash(std::size_t i) const { return KeyedHash((*this)[i]); }
@@ -104,6 +105,9 @@ class MemberKeys {
   const EntryList& entries_;
   std::vector<std::uint32_t> places_;
   std::deque<std::string> kept_;
+  // The last two keys put, which a table of keys in order compares most: no entry need be
+  // looked up for them.
+  std::string_view last_[2];
 };
 
 // The key of each name of a directory, held apart only where it differs from the name;

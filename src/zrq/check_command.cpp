@@ -268,11 +268,11 @@ class Forecaster final : public archive::ForecastTold {
     }
   }
 
-  // The member before `i` whose file it replaces on system `s`, if any, among those not
-  // skipped there: the last earlier one whose name the system's files read alike.
-  std::size_t Earlier(std::size_t s, std::size_t i, bool skipped) {
-    keys_[s].Put(skipped ? std::string_view() : read_.key[s]);
-    return entries_[i].Name.empty() || skipped ? kNone : last_[s].Put(i);
+  // The member before `i`, called `name`, whose file it replaces on system `s`, if any, among
+  // those not skipped there: the last earlier one whose name the system's files read alike.
+  std::size_t Earlier(std::size_t s, std::size_t i, std::string_view name, bool skipped) {
+    keys_[s].Put(name, skipped ? std::string_view() : read_.key[s]);
+    return name.empty() || skipped ? kNone : last_[s].Put(i);
   }
 
   // What the other system's rules change for member `i`; `forecast`: the run's, where it
@@ -280,15 +280,16 @@ class Forecaster final : public archive::ForecastTold {
   void Elsewhere(std::size_t i, const MemberForecast* forecast) {
     const std::size_t there_at = 1 - here_;
     const System& there = archive::kSystems[there_at];
-    const std::string_view name = entries_[i].Name;
-    const std::uint32_t size = entries_[i].Size;
+    const archive::TZRQEntry& entry = entries_[i];
+    const std::string_view name = entry.Name;
+    const std::uint32_t size = entry.Size;
     archive::ReadOnEach(name, read_);
     const bool skipped_there = read_.check[there_at] != archive::NameCheck::kWritable;
     const bool skipped_here = forecast != nullptr
                                   ? forecast->action == MemberForecast::kSkip
                                   : read_.check[here_] != archive::NameCheck::kWritable;
-    const std::size_t before_there = Earlier(there_at, i, skipped_there);
-    const std::size_t before_here = Earlier(here_, i, skipped_here);
+    const std::size_t before_there = Earlier(there_at, i, name, skipped_there);
+    const std::size_t before_here = Earlier(here_, i, name, skipped_here);
     if (skipped_there) {
       if (!skipped_here) {
         report_.Add(

@@ -118,7 +118,7 @@ TEST(MemberKeys, GiveBackEachKeyAsPut) {
   for (std::size_t i = 0; i < entries.Count(); ++i) {
     archive::ReadOnEach(entries[i].Name, read);
     for (std::size_t at = 0; at < 2; ++at) {
-      keys[at].Put(read.key[at]);
+      keys[at].Put(entries[i].Name, read.key[at]);
       put[at].emplace_back(read.key[at]);
     }
   }
