@@ -97,10 +97,12 @@ Code Write(File file, const void* buffer, std::size_t count, std::size_t& done);
 // Writes all `count` bytes, going on after short writes; `done` falls short of `count` only
 // when a write makes no progress.
 Code WriteAll(File file, const void* buffer, std::size_t count, std::size_t& done);
-Code Seek(File file, std::uint32_t offset);
+Code Seek(File file, std::uint64_t offset);
 Code Close(File file);
 // The file's length in bytes.
 Code Size(File file, std::uint64_t& size);
+// Cuts the file, open for writing, to `size` bytes.
+Code Truncate(File file, std::uint64_t size);
 
 // Copies up to `count` bytes of `from`, starting at `offset`, to `to` at its current
 // position, inside the operating system. `to` moves on by `done`; `from` is then at
@@ -178,8 +180,8 @@ Code ListFolder(const std::string& path, std::vector<std::string>& names,
 // Makes one folder; kAlreadyExists when something of that name is there.
 Code MakeFolder(const std::string& path);
 
-// Creates a new file for writing; kAlreadyExists when something of that name is there,
-// a link included, which is never followed.
+// Creates a new file for writing, and for reading back what was written; kAlreadyExists
+// when something of that name is there, a link included, which is never followed.
 Code CreateNew(const std::string& path, File& file);
 // Creates a new file for writing under a name no one uses in `folder` (a path's folder
 // part with its last separator, or empty for the current folder), and tells its path.

@@ -117,7 +117,7 @@ Code Write(File file, const void* buffer, std::size_t count, std::size_t& done) 
   }
 }
 
-Code Seek(File file, std::uint32_t offset) {
+Code Seek(File file, std::uint64_t offset) {
   return lseek(Descriptor(file), static_cast<off_t>(offset), SEEK_SET) < 0 ? LastError() : kSuccess;
 }
 
@@ -130,6 +130,10 @@ Code Size(File file, std::uint64_t& size) {
   if (fstat(Descriptor(file), &status) != 0) return LastError();
   size = static_cast<std::uint64_t>(status.st_size);
   return kSuccess;
+}
+
+Code Truncate(File file, std::uint64_t size) {
+  return ftruncate(Descriptor(file), static_cast<off_t>(size)) == 0 ? kSuccess : LastError();
 }
 
 Code CopyInside(File from, std::uint64_t offset, File to, std::size_t count, std::size_t& done) {
