@@ -83,7 +83,10 @@ int WriteUpdated(OpenedArchive& old, const std::vector<bool>& keep,
     return kProblem;
   }
   NewArchive fresh;
-  if (!fresh.Create(old.Path())) return kTrouble;
+  if (const platform::Code code = fresh.Create(old.Path())) {
+    Problem(old.Path(), FailureText(code));
+    return kTrouble;
+  }
   try {
     Progress progress(quiet, writer.Count(), writer.DataSize());
     writer.Begin(fresh.Handle());

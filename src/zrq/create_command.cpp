@@ -109,7 +109,10 @@ int WriteToStandardOutput(const Request& request, const MemberCopier& copier,
 int WriteToFile(const Request& request, const MemberCopier& copier,
                 archive::ArchiveWriter& writer) {
   NewArchive fresh;
-  if (!fresh.Create(request.archive)) return kTrouble;
+  if (const platform::Code code = fresh.Create(request.archive)) {
+    Problem(request.archive, FailureText(code));
+    return kTrouble;
+  }
   try {
     if (!WriteArchive(request, copier, writer, fresh.Handle())) return kProblem;
   } catch (const support::EInOutError& error) {
@@ -117,6 +120,52 @@ int WriteToFile(const Request& request, const MemberCopier& copier,
     return kTrouble;
   }
   return fresh.Commit() ? kSuccess : kTrouble;
+}
+
+// Every file looked at before any byte goes out: the sizes come first.
+int LookFirst(const Request& request, const std::vector<std::string>& names,
+              const std::vector<bool>& in_a_folder, const MemberCopier& copier, bool all_named) {
+  archive::ArchiveWriter writer;
+  const InputsLooked looked =
+      LookAtInputs(names, in_a_folder, copier, writer, request.skip_refused);
+  const bool refused = !all_named || looked != InputsLooked::kAll;
+  if (looked == InputsLooked::kNone || (refused && !request.skip_refused)) {
+    return kProblem;
+  }
+  const int status = ToStandardOutput(request) ? WriteToStandardOutput(request, copier, writer)
+                                               : WriteToFile(request, copier, writer);
+  return status == kSuccess && refused ? kProblem : status;
+}
+
+// A file takes the sizes after the data, so each input is opened once and read there and
+// then. Not where standard output needs the sizes first, where the progress line tells the
+// bytes' total, where nothing is to be written anyway, or where the directory alone would
+// pass 4 GiB; nor when the new file cannot be made, whose failure comes after the refusals.
+std::optional<int> WriteInOneLook(const Request& request, const std::vector<std::string>& names,
+                                  const std::vector<bool>& in_a_folder, const MemberCopier& copier,
+                                  bool all_named) {
+  if (ToStandardOutput(request) || Progress::Shown(request.quiet) ||
+      (!all_named && !request.skip_refused)) {
+    return std::nullopt;
+  }
+  archive::ArchiveWriter writer;
+  for (const std::string& name : names) {
+    if (!writer.AddName(name)) return std::nullopt;
+  }
+  NewArchive fresh;
+  if (fresh.Create(request.archive) != platform::kSuccess) return std::nullopt;
+  InputsLooked looked = InputsLooked::kNone;
+  try {
+    writer.BeginBeforeSizes(fresh.Handle());
+    looked = CopyInputsOnce(names, in_a_folder, copier, writer, request.skip_refused);
+    if (looked == InputsLooked::kNone) return kProblem;
+    writer.Finish();
+  } catch (const support::EInOutError& error) {
+    Problem(request.archive, FailureText(error.Code()));
+    return kTrouble;
+  }
+  if (!fresh.Commit()) return kTrouble;
+  return all_named && looked == InputsLooked::kAll ? kSuccess : kProblem;
 }
 
 }  // namespace
@@ -136,16 +185,11 @@ int Create(const Options& options) {
   std::vector<bool> in_a_folder;
   const bool all_named = GatherNames(request.inputs, names, in_a_folder);
   const MemberCopier copier(NotMembers(request), passed_over);
-  archive::ArchiveWriter writer;
-  const InputsLooked looked =
-      LookAtInputs(names, in_a_folder, copier, writer, request.skip_refused);
-  const bool refused = !all_named || looked != InputsLooked::kAll;
-  if (looked == InputsLooked::kNone || (refused && !request.skip_refused)) {
-    return kProblem;
+  if (const std::optional<int> status =
+          WriteInOneLook(request, names, in_a_folder, copier, all_named)) {
+    return *status;
   }
-  const int status = ToStandardOutput(request) ? WriteToStandardOutput(request, copier, writer)
-                                               : WriteToFile(request, copier, writer);
-  return status == kSuccess && refused ? kProblem : status;
+  return LookFirst(request, names, in_a_folder, copier, all_named);
 }
 
 }  // namespace zrq

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "archive/input_copy.h"
+#include "support/in_out_error.h"
 #include "zrq/console.h"
 #include "zrq/failure_text.h"
 
@@ -23,6 +25,30 @@ std::string OpenRefusal(const std::string& name, platform::Code code) {
   return FailureText(code);
 }
 
+std::string FaultText(const archive::InputFault& fault) {
+  switch (fault.kind) {
+    case archive::InputFault::kGrew:
+      return "it grew while it was read";
+    case archive::InputFault::kShrank:
+      return "it shrank while it was read";
+    default:
+      return FailureText(fault.code);
+  }
+}
+
+// Tells `writer` the sizes of its members whose size is still untold, in order; false
+// after telling the first that would start past 4 GiB, as do all after it.
+bool TellSizes(const std::vector<std::uint64_t>& sizes, archive::ArchiveWriter& writer) {
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    if (!writer.Takes(sizes[i])) {
+      return Refused(std::string(writer.Name(i)),
+                     "the archive would pass 4 GiB before this member, past its 32-bit offsets");
+    }
+    writer.AddSize(sizes[i]);
+  }
+  return true;
+}
+
 }  // namespace
 
 MemberCopier::MemberCopier(std::vector<platform::FileIdentity> not_members,
@@ -37,6 +63,25 @@ MemberCopier::Looked MemberCopier::Look(const std::string& name, bool in_a_folde
     Refused(name, OpenRefusal(name, code));
     return kRefused;
   }
+  return Judge(name, in_a_folder, identity, size);
+}
+
+MemberCopier::Looked MemberCopier::Open(const std::string& name, bool in_a_folder,
+                                        platform::File& in, std::uint64_t& size) const {
+  platform::FileIdentity identity;
+  const platform::Code code = platform::OpenInput(name, in, identity, size);
+  if (code != platform::kSuccess) {
+    Refused(name, OpenRefusal(name, code));
+    return kRefused;
+  }
+  const Looked looked = Judge(name, in_a_folder, identity, size);
+  if (looked != kMember) platform::Close(in);
+  return looked;
+}
+
+MemberCopier::Looked MemberCopier::Judge(const std::string& name, bool in_a_folder,
+                                         const platform::FileIdentity& identity,
+                                         std::uint64_t size) const {
   // As tar does: the archive met in a folder being packed is left out, named outright
   // it is refused.
   if (in_a_folder && passed_over_ == identity) {
@@ -62,34 +107,9 @@ bool MemberCopier::Copy(std::size_t index, archive::ArchiveWriter& writer,
   std::uint64_t size = 0;
   const platform::Code code = platform::OpenInput(name, in, identity, size);
   if (code != platform::kSuccess) return Refused(name, OpenRefusal(name, code));
-  std::string problem;
-  std::uint64_t left = writer.Size(index);
-  // Asking one byte more than is left shows a file that grows; a plain file's read falls
-  // short only at its end.
-  for (;;) {
-    const std::span<char> room = writer.Room();
-    const std::size_t asked =
-        static_cast<std::size_t>(std::min<std::uint64_t>(left + 1, room.size()));
-    std::size_t done = 0;
-    const platform::Code read = platform::Read(in, room.data(), asked, done);
-    if (read != platform::kSuccess) {
-      problem = FailureText(read);
-      break;
-    }
-    if (done > left) {
-      problem = "it grew while it was read";
-      break;
-    }
-    writer.Put(done);
-    left -= done;
-    progress.AddBytes(done);
-    if (done < asked) {
-      if (left != 0) problem = "it shrank while it was read";
-      break;
-    }
-  }
+  const archive::InputFault fault = archive::CopyInput(in, writer.Size(index), writer, &progress);
   platform::Close(in);
-  return problem.empty() || Refused(name, problem);
+  return fault.kind == archive::InputFault::kNone || Refused(name, FaultText(fault));
 }
 
 InputsLooked LookAtInputs(const std::vector<std::string>& names,
@@ -115,15 +135,49 @@ InputsLooked LookAtInputs(const std::vector<std::string>& names,
     }
   }
   if (!all_taken && !skip_refused) return InputsLooked::kNone;
-  // Once one member starts past 4 GiB, so do all after it.
-  for (std::size_t i = 0; i < sizes.size(); ++i) {
-    if (!writer.Takes(sizes[i])) {
-      Refused(std::string(writer.Name(i)),
-              "the archive would pass 4 GiB before this member, past its 32-bit offsets");
-      return InputsLooked::kNone;
+  return TellSizes(sizes, writer) ? all_taken ? InputsLooked::kAll : InputsLooked::kSome
+                                  : InputsLooked::kNone;
+}
+
+InputsLooked CopyInputsOnce(const std::vector<std::string>& names,
+                            const std::vector<bool>& in_a_folder, const MemberCopier& copier,
+                            archive::ArchiveWriter& writer, bool skip_refused) {
+  bool all_taken = true;
+  std::vector<bool> left_out(names.size());
+  std::vector<std::uint64_t> sizes;
+  // Once one of these is had, or the run is to write nothing, no more data goes out, but
+  // every file is still looked at, for the refusals that come first.
+  std::optional<std::size_t> unread;  // the first file not read whole
+  archive::InputFault fault;
+  std::optional<support::EInOutError> failed;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    platform::File in;
+    std::uint64_t size = 0;
+    const MemberCopier::Looked looked = copier.Open(names[i], in_a_folder[i], in, size);
+    if (looked != MemberCopier::kMember) {
+      left_out[i] = true;
+      all_taken = all_taken && looked == MemberCopier::kPassedOver;
+      continue;
     }
-    writer.AddSize(sizes[i]);
+    sizes.push_back(size);
+    if ((all_taken || skip_refused) && !unread && !failed && !writer.PastOffsets()) {
+      try {
+        fault = archive::CopyInput(in, size, writer, nullptr);
+        if (fault.kind != archive::InputFault::kNone) unread = i;
+      } catch (const support::EInOutError& error) {
+        failed = error;
+      }
+    }
+    platform::Close(in);
   }
+  if (!all_taken && !skip_refused) return InputsLooked::kNone;
+  writer.LeaveOut(left_out);
+  if (!TellSizes(sizes, writer)) return InputsLooked::kNone;
+  if (unread) {
+    Refused(names[*unread], FaultText(fault));
+    return InputsLooked::kNone;
+  }
+  if (failed) throw *failed;
   return all_taken ? InputsLooked::kAll : InputsLooked::kSome;
 }
 

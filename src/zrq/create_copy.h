@@ -1,5 +1,6 @@
 // One member's data, from the file it names into the archive being written: looked at
-// first, for its size, and read once it is the member's turn.
+// first, for its size, and read once it is the member's turn; or, where the sizes may
+// follow the data, opened once and read there and then.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +25,17 @@ class MemberCopier {
   // Whether the file `name` names, found in a folder under -r or not, can be a member,
   // and its size; kRefused after telling why, kPassedOver after a note.
   Looked Look(const std::string& name, bool in_a_folder, std::uint64_t& size) const;
+  // The same, from the file opened: kMember leaves it open in `in`.
+  Looked Open(const std::string& name, bool in_a_folder, platform::File& in,
+              std::uint64_t& size) const;
   // Appends the data of member `index` to `writer`, which must be the size told; false
   // after telling the problem. Failures of the archive itself are raised.
   bool Copy(std::size_t index, archive::ArchiveWriter& writer, Progress& progress) const;
 
  private:
+  Looked Judge(const std::string& name, bool in_a_folder, const platform::FileIdentity& identity,
+               std::uint64_t size) const;
+
   std::vector<platform::FileIdentity> not_members_;
   std::optional<platform::FileIdentity> passed_over_;
 };
@@ -42,5 +49,14 @@ InputsLooked LookAtInputs(const std::vector<std::string>& names,
                           const std::vector<bool>& in_a_folder, const MemberCopier& copier,
                           archive::ArchiveWriter& writer, bool skip_refused,
                           std::vector<std::uint64_t> sizes = {});
+
+// The same, each file opened once and its data put into `writer` there and then: `writer`
+// holds every name and has begun before the sizes. Tells what looking first and copying
+// would, in the same order: every file refused, then a member past 32-bit offsets, or else
+// the first file that could not be read whole; the archive's own failure is raised only
+// after those.
+InputsLooked CopyInputsOnce(const std::vector<std::string>& names,
+                            const std::vector<bool>& in_a_folder, const MemberCopier& copier,
+                            archive::ArchiveWriter& writer, bool skip_refused);
 
 }  // namespace zrq

@@ -20,15 +20,11 @@ NewArchive::~NewArchive() {
 
 // Beside the file that a link at `target` leads to, so that it is renamed over that file
 // and the link stays.
-bool NewArchive::Create(const std::string& target) {
+platform::Code NewArchive::Create(const std::string& target) {
   platform::Code code = platform::ReplacedFile(target, target_);
   if (code == platform::kSuccess) code = platform::CreateUnique(FolderOf(target_), file_, path_);
-  if (code != platform::kSuccess) {
-    Problem(target, FailureText(code));
-    return false;
-  }
-  platform::RemoveOnInterrupt(path_);
-  return true;
+  if (code == platform::kSuccess) platform::RemoveOnInterrupt(path_);
+  return code;
 }
 
 // The new archive takes the permissions of the one it replaces.

@@ -17,8 +17,9 @@ class NewArchive {
   // Removes the file unless it was committed.
   ~NewArchive();
 
-  // Creates the file in the folder of `target`; false after telling why.
-  bool Create(const std::string& target);
+  // Creates the file in the folder of `target`: kSuccess, or the platform's code, which
+  // the caller tells.
+  platform::Code Create(const std::string& target);
   platform::File Handle() const { return file_; }
   // Flushes the file to disk and renames it over the target; false after telling why.
   bool Commit();
