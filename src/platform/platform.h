@@ -171,6 +171,10 @@ Code IdentifyPath(const std::string& path, FileIdentity& identity);
 Code OpenInput(const std::string& path, File& file, FileIdentity& identity, std::uint64_t& size);
 // What OpenInput would tell and fail with, where the system can say it without opening.
 Code LookAtInput(const std::string& path, FileIdentity& identity, std::uint64_t& size);
+// How many inputs may be held open from OpenInput to their reading, besides the files the
+// run opens anyway; the system's limit is raised as far as it allows. None where a file
+// held is shut to its writers meanwhile.
+std::size_t InputsToHold();
 
 // The names in a folder, "." and ".." left out, in no particular order; with `plain`,
 // whether the listing itself tells that each is a plain file, no link, so that nothing more

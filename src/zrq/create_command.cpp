@@ -78,8 +78,8 @@ int OutputTrouble(const Request& request) {
 }
 
 // False after telling which member's file failed.
-bool WriteArchive(const Request& request, const MemberCopier& copier,
-                  archive::ArchiveWriter& writer, platform::File out) {
+bool WriteArchive(const Request& request, MemberCopier& copier, archive::ArchiveWriter& writer,
+                  platform::File out) {
   Progress progress(request.quiet, writer.Count(), writer.DataSize());
   writer.Begin(out);
   for (std::size_t i = 0; i < writer.Count(); ++i) {
@@ -91,7 +91,7 @@ bool WriteArchive(const Request& request, const MemberCopier& copier,
 }
 
 // What went out cannot be taken back: a failure half-way leaves a part of an archive.
-int WriteToStandardOutput(const Request& request, const MemberCopier& copier,
+int WriteToStandardOutput(const Request& request, MemberCopier& copier,
                           archive::ArchiveWriter& writer) {
   const platform::File out = platform::StandardOutput();
   // So that this side and a reader beyond the pipe take turns less often.
@@ -106,8 +106,7 @@ int WriteToStandardOutput(const Request& request, const MemberCopier& copier,
   return kTrouble;
 }
 
-int WriteToFile(const Request& request, const MemberCopier& copier,
-                archive::ArchiveWriter& writer) {
+int WriteToFile(const Request& request, MemberCopier& copier, archive::ArchiveWriter& writer) {
   NewArchive fresh;
   if (const platform::Code code = fresh.Create(request.archive)) {
     Problem(request.archive, FailureText(code));
@@ -124,7 +123,7 @@ int WriteToFile(const Request& request, const MemberCopier& copier,
 
 // Every file looked at before any byte goes out: the sizes come first.
 int LookFirst(const Request& request, const std::vector<std::string>& names,
-              const std::vector<bool>& in_a_folder, const MemberCopier& copier, bool all_named) {
+              const std::vector<bool>& in_a_folder, MemberCopier& copier, bool all_named) {
   archive::ArchiveWriter writer;
   const InputsLooked looked =
       LookAtInputs(names, in_a_folder, copier, writer, request.skip_refused);
@@ -184,7 +183,7 @@ int Create(const Options& options) {
   std::vector<std::string> names;
   std::vector<bool> in_a_folder;
   const bool all_named = GatherNames(request.inputs, names, in_a_folder);
-  const MemberCopier copier(NotMembers(request), passed_over);
+  MemberCopier copier(NotMembers(request), passed_over);
   if (const std::optional<int> status =
           WriteInOneLook(request, names, in_a_folder, copier, all_named)) {
     return *status;

@@ -55,6 +55,12 @@ MemberCopier::MemberCopier(std::vector<platform::FileIdentity> not_members,
                            std::optional<platform::FileIdentity> passed_over)
     : not_members_(std::move(not_members)), passed_over_(passed_over) {}
 
+MemberCopier::~MemberCopier() {
+  for (const platform::File in : held_) {
+    if (in.IsOpen()) platform::Close(in);
+  }
+}
+
 MemberCopier::Looked MemberCopier::Look(const std::string& name, bool in_a_folder,
                                         std::uint64_t& size) const {
   platform::FileIdentity identity;
@@ -99,27 +105,39 @@ MemberCopier::Looked MemberCopier::Judge(const std::string& name, bool in_a_fold
   return kMember;
 }
 
-bool MemberCopier::Copy(std::size_t index, archive::ArchiveWriter& writer,
-                        Progress& progress) const {
+void MemberCopier::Hold(std::size_t index, platform::File in) {
+  if (held_.size() <= index) held_.resize(index + 1);
+  held_[index] = in;
+}
+
+bool MemberCopier::Copy(std::size_t index, archive::ArchiveWriter& writer, Progress& progress) {
   const std::string name(writer.Name(index));
   platform::File in;
-  platform::FileIdentity identity;
-  std::uint64_t size = 0;
-  const platform::Code code = platform::OpenInput(name, in, identity, size);
-  if (code != platform::kSuccess) return Refused(name, OpenRefusal(name, code));
+  if (index < held_.size()) std::swap(in, held_[index]);
+  if (!in.IsOpen()) {
+    platform::FileIdentity identity;
+    std::uint64_t size = 0;
+    const platform::Code code = platform::OpenInput(name, in, identity, size);
+    if (code != platform::kSuccess) return Refused(name, OpenRefusal(name, code));
+  }
   const archive::InputFault fault = archive::CopyInput(in, writer.Size(index), writer, &progress);
   platform::Close(in);
   return fault.kind == archive::InputFault::kNone || Refused(name, FaultText(fault));
 }
 
 InputsLooked LookAtInputs(const std::vector<std::string>& names,
-                          const std::vector<bool>& in_a_folder, const MemberCopier& copier,
+                          const std::vector<bool>& in_a_folder, MemberCopier& copier,
                           archive::ArchiveWriter& writer, bool skip_refused,
                           std::vector<std::uint64_t> sizes) {
   bool all_taken = true;
+  std::size_t to_hold = platform::InputsToHold();
   for (std::size_t i = 0; i < names.size(); ++i) {
     std::uint64_t size = 0;
-    switch (copier.Look(names[i], in_a_folder[i], size)) {
+    platform::File in;
+    const MemberCopier::Looked looked = to_hold != 0
+                                            ? copier.Open(names[i], in_a_folder[i], in, size)
+                                            : copier.Look(names[i], in_a_folder[i], size);
+    switch (looked) {
       case MemberCopier::kRefused:
         all_taken = false;
         break;
@@ -128,8 +146,11 @@ InputsLooked LookAtInputs(const std::vector<std::string>& names,
       case MemberCopier::kMember:
         if (!writer.AddName(names[i])) {
           all_taken = Refused(names[i], "the directory would pass 4 GiB");
+          if (in.IsOpen()) platform::Close(in);
         } else {
           sizes.push_back(size);
+          if (in.IsOpen()) copier.Hold(writer.Count() - 1, in);
+          to_hold -= in.IsOpen();
         }
         break;
     }
