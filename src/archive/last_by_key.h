@@ -20,6 +20,12 @@ class LastByKey {
 
   LastByKey(const Keys& keys, std::size_t most) : keys_(keys), most_(most) {}
 
+  // Makes the table at once, for `most` keys, where every key put is looked for first: one
+  // look each, where the list of keys in order takes a binary search.
+  void Reserve() {
+    if (slots_.empty()) MakeTable();
+  }
+
   // Puts `index` under its key; returns the index it takes the place of, or kNone.
   std::size_t Put(std::size_t index) {
     if (slots_.empty()) {

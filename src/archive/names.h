@@ -77,7 +77,8 @@ std::string_view FileKey(std::string_view name, const System& system, MemberPath
 class FileKeys {
  public:
   FileKeys(const EntryList& entries, const System& system);
-  FileKeys(const std::vector<std::string>& names, const System& system);
+  // `more`: how many keys are to be added after the names, at most.
+  FileKeys(const std::vector<std::string>& names, const System& system, std::size_t more = 0);
   // Keys a name that no entry need have, such as one asked for, after the rest: its index.
   std::size_t Add(std::string_view name);
   // Puts a key as it stands after the rest, such as a folder's part of one held here: its
