@@ -61,8 +61,6 @@ class Taken {
  public:
   Taken(const std::vector<std::string>& names, const System& system, std::size_t folders)
       : keys_(names, system, folders), files_(keys_, names.size()), folders_(keys_, folders) {
-    files_.Reserve();
-    folders_.Reserve();
     owner_.resize(names.size() + folders);
   }
 
