@@ -2,8 +2,8 @@
 // such as a pipe: every member's size is told before any byte goes out, the header and
 // the directory are written first, and then the members' data in order. Into a file, the
 // sizes may instead be told after the data: the directory's length follows from the names
-// alone, so the data goes out first, each file read in the one look that also tells its
-// size, and the directory is written over the room left for it at the end.
+// alone, so the data goes out first, each member's as the caller reads it, and the
+// directory is written over the room left for it at the end.
 #pragma once
 
 #include <cstddef>
