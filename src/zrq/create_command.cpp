@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/writer.h"
@@ -136,15 +137,42 @@ int LookFirst(const Request& request, const std::vector<std::string>& names,
   return status == kSuccess && refused ? kProblem : status;
 }
 
+// The last part of a path.
+std::string_view LastPart(std::string_view path) {
+  const std::size_t end = path.find_last_of(platform::kPathSeparators);
+  return end == std::string_view::npos ? path : path.substr(end + 1);
+}
+
+// Whether a folder being packed holds the archive being replaced under its own name, as
+// another run over the same folder meets it.
+bool MeetsTheArchive(const Request& request, const std::vector<std::string>& names,
+                     const std::vector<bool>& in_a_folder,
+                     const std::optional<platform::FileIdentity>& archive) {
+  if (!archive) return false;
+  const std::string_view own = LastPart(request.archive);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    platform::FileIdentity identity;
+    if (in_a_folder[i] && LastPart(names[i]) == own &&
+        platform::IdentifyPath(names[i], identity) == platform::kSuccess && identity == *archive) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // A file takes the sizes after the data, so each input is opened once and read there and
 // then. Not where standard output needs the sizes first, where the progress line tells the
 // bytes' total, where nothing is to be written anyway, or where the directory alone would
 // pass 4 GiB; nor when the new file cannot be made, whose failure comes after the refusals.
+// Nor where the archive itself is met in a folder: left out, it would have all the data
+// after it moved up.
 std::optional<int> WriteInOneLook(const Request& request, const std::vector<std::string>& names,
                                   const std::vector<bool>& in_a_folder, const MemberCopier& copier,
-                                  bool all_named) {
+                                  bool all_named,
+                                  const std::optional<platform::FileIdentity>& archive) {
   if (ToStandardOutput(request) || Progress::Shown(request.quiet) ||
-      (!all_named && !request.skip_refused)) {
+      (!all_named && !request.skip_refused) ||
+      MeetsTheArchive(request, names, in_a_folder, archive)) {
     return std::nullopt;
   }
   archive::ArchiveWriter writer;
@@ -185,7 +213,7 @@ int Create(const Options& options) {
   const bool all_named = GatherNames(request.inputs, names, in_a_folder);
   MemberCopier copier(NotMembers(request), passed_over);
   if (const std::optional<int> status =
-          WriteInOneLook(request, names, in_a_folder, copier, all_named)) {
+          WriteInOneLook(request, names, in_a_folder, copier, all_named, passed_over)) {
     return *status;
   }
   return LookFirst(request, names, in_a_folder, copier, all_named);
