@@ -147,13 +147,14 @@ std::string_view LastPart(std::string_view path) {
 // another run over the same folder meets it.
 bool MeetsTheArchive(const Request& request, const std::vector<std::string>& names,
                      const std::vector<bool>& in_a_folder,
-                     const std::optional<platform::FileIdentity>& archive) {
-  if (!archive) return false;
+                     const std::optional<platform::FileIdentity>& passed_over) {
+  if (!passed_over) return false;
   const std::string_view own = LastPart(request.archive);
   for (std::size_t i = 0; i < names.size(); ++i) {
     platform::FileIdentity identity;
     if (in_a_folder[i] && LastPart(names[i]) == own &&
-        platform::IdentifyPath(names[i], identity) == platform::kSuccess && identity == *archive) {
+        platform::IdentifyPath(names[i], identity) == platform::kSuccess &&
+        identity == *passed_over) {
       return true;
     }
   }
@@ -169,10 +170,10 @@ bool MeetsTheArchive(const Request& request, const std::vector<std::string>& nam
 std::optional<int> WriteInOneLook(const Request& request, const std::vector<std::string>& names,
                                   const std::vector<bool>& in_a_folder, const MemberCopier& copier,
                                   bool all_named,
-                                  const std::optional<platform::FileIdentity>& archive) {
+                                  const std::optional<platform::FileIdentity>& passed_over) {
   if (ToStandardOutput(request) || Progress::Shown(request.quiet) ||
       (!all_named && !request.skip_refused) ||
-      MeetsTheArchive(request, names, in_a_folder, archive)) {
+      MeetsTheArchive(request, names, in_a_folder, passed_over)) {
     return std::nullopt;
   }
   archive::ArchiveWriter writer;
