@@ -211,7 +211,8 @@ bool IsSeekable(File file);
 bool StandardErrorIsTerminal();
 
 // While set, an interrupt (Ctrl+C, or a request to terminate) removes the file at `path`
-// before the process ends as interrupted; an empty path clears it.
+// before the process ends as interrupted; an empty path clears it. Each thread sets its
+// own.
 void RemoveOnInterrupt(const std::string& path);
 
 // --- end of the block for create and extract ---
