@@ -208,8 +208,9 @@ void Run::Hand() {
 // Tells the outcomes that are ready, in order.
 void Run::Tell() {
   std::size_t told = told_;
-  std::size_t stop_from = kNone;
-  while (told < at_ && stop_from == kNone) {
+  const std::size_t stopped_from = stop_from_.load();
+  std::size_t stop_from = stopped_from;
+  while (told < at_ && told < stop_from) {
     Result& result = Slot(told);
     if (!result.done.load(std::memory_order_acquire)) break;
     const TZRQEntry& entry = entries_[indices_[told]];
@@ -224,8 +225,8 @@ void Run::Tell() {
   if (told == told_) return;
   std::lock_guard<std::mutex> lock(mutex_);
   told_ = told;
-  if (stop_from != kNone) stop_from_ = stop_from;
-  if (turns_awaited_ != 0 || stop_from != kNone) changed_.notify_all();
+  stop_from_ = stop_from;
+  if (turns_awaited_ != 0 || stop_from != stopped_from) changed_.notify_all();
 }
 
 // Tells outcomes as they come until `ready`, or the run stops.
