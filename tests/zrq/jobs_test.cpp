@@ -55,9 +55,9 @@ Tree Old(const std::string& prefix, int count) {
 std::vector<Row> Rows() {
   std::vector<Member> folders;
   for (int i = 0; i < 600; ++i) {
-    folders.push_back(
-        {"d" + std::to_string(i % 7) + "/s" + std::to_string(i % 3) + "\\f" + std::to_string(i),
-         Bytes(i % 50, i)});
+    std::string name("d");
+    name.append(std::to_string(i % 7)).append("/s").append(std::to_string(i % 3));
+    folders.push_back({name.append("\\f").append(std::to_string(i)), Bytes(i % 50, i)});
   }
   folders.insert(folders.end(), {{"d1/s1/f1", "again"},
                                  {"./d2//s2/f2", "dots"},
@@ -69,7 +69,8 @@ std::vector<Row> Rows() {
   meeting.insert(meeting.end(), {{"a", "file"}, {"a/b", "under"}, {"c/d", "under"}, {"c", "file"}});
   std::vector<Member> mixed;
   for (int i = 0; i < 60; ++i) {
-    mixed.push_back({"x" + std::to_string(i), Bytes(i % 2 == 0 ? 70000 + i : i, i)});
+    mixed.push_back(
+        {std::string("x").append(std::to_string(i)), Bytes(i % 2 == 0 ? 70000 + i : i, i)});
   }
   const std::vector<Member> empties = EmptiesAfterALargeOne();
   const std::string cut_at_large =
