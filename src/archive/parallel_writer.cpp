@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "archive/names.h"
+#include "platform/thread_slots.h"
 #include "support/in_out_error.h"
 
 namespace archive {
@@ -26,7 +27,7 @@ constexpr std::size_t kBatchFolders = 8;
 // Batches waiting for a worker.
 constexpr std::size_t kQueued = 8;
 // The most members read whose outcomes are not told yet.
-constexpr std::size_t kWindow = 8192;
+constexpr std::size_t kWindow = 2048;
 
 // A member for a worker: its place among those written, where its file goes, and its
 // bytes in the batch.
@@ -244,6 +245,7 @@ void Run::Await(Ready ready) {
 }
 
 void Run::Work() {
+  const platform::ThreadSlotGivenBack slot;
   try {
     std::size_t at = 0;
     const DiskWriter::Turn turn = [this, &at] { return AwaitTurn(at); };

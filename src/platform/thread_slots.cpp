@@ -5,24 +5,22 @@
 namespace platform {
 namespace {
 
-std::atomic<bool> held[kThreadSlots];
-
-// Given back as its thread ends, for the threads of a later run.
-struct Claim {
-  int slot = -1;
-  ~Claim() {
-    if (slot >= 0) held[slot].store(false);
-  }
-};
+std::atomic<bool> taken[kThreadSlots];
+thread_local int own = -1;
 
 }  // namespace
 
 int ThisThreadSlot() {
-  thread_local Claim claim;
-  for (int i = 0; claim.slot < 0 && i < kThreadSlots; ++i) {
-    if (!held[i].exchange(true)) claim.slot = i;
+  for (int i = 0; own < 0 && i < kThreadSlots; ++i) {
+    if (!taken[i].exchange(true)) own = i;
   }
-  return claim.slot;
+  return own;
+}
+
+ThreadSlotGivenBack::~ThreadSlotGivenBack() {
+  if (own < 0) return;
+  taken[own].store(false);
+  own = -1;
 }
 
 }  // namespace platform
