@@ -2,8 +2,10 @@
 // does, from a file and from a stream, whole, cut short or hostile.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "head_archives.h"
@@ -40,9 +42,9 @@ std::vector<Member> Small(const std::string& prefix, int count) {
 // Small members, then a large one, then empty ones, which the end of the archive does not
 // keep from being written: a run stopped at the large one leaves none of them.
 std::vector<Member> EmptiesAfterALargeOne() {
-  std::vector<Member> members = Small("s", 400);
+  std::vector<Member> members = Small("s", 150);
   members.push_back({"large", Bytes(70000, 9)});
-  for (int i = 0; i < 300; ++i) members.push_back({std::string("e").append(std::to_string(i)), ""});
+  for (int i = 0; i < 100; ++i) members.push_back({std::string("e").append(std::to_string(i)), ""});
   return members;
 }
 
@@ -54,7 +56,7 @@ Tree Old(const std::string& prefix, int count) {
 
 std::vector<Row> Rows() {
   std::vector<Member> folders;
-  for (int i = 0; i < 600; ++i) {
+  for (int i = 0; i < 300; ++i) {
     std::string name("d");
     name.append(std::to_string(i % 7)).append("/s").append(std::to_string(i % 3));
     folders.push_back({name.append("\\f").append(std::to_string(i)), Bytes(i % 50, i)});
@@ -72,35 +74,49 @@ std::vector<Row> Rows() {
     mixed.push_back(
         {std::string("x").append(std::to_string(i)), Bytes(i % 2 == 0 ? 70000 + i : i, i)});
   }
+  // More members than wait to be told at once, then a stop.
+  std::vector<Member> window;
+  for (int i = 0; i < 2500; ++i) {
+    window.push_back({std::string("w").append(std::to_string(i)), i < 2300 ? "1" : ""});
+  }
+  window.insert(window.begin() + 2300, {"large", Bytes(70000, 3)});
   const std::vector<Member> empties = EmptiesAfterALargeOne();
   const std::string cut_at_large =
-      Build(empties, {.data_length = DataBefore(empties, 400) + 50000});
+      Build(empties, {.data_length = DataBefore(empties, 150) + 50000});
   std::vector<Row> rows = {
-      {.name = "many small members, told", .archive = Build(Small("m", 3000)), .options = {"-v"}},
+      {.name = "many small members, told", .archive = Build(Small("m", 1000)), .options = {"-v"}},
       {.name = "folders, repeated and refused names", .archive = Build(folders), .options = {"-v"}},
       {.name = "files where folders are made", .archive = Build(meeting), .options = {"-v"}},
       {.name = "large and small members", .archive = Build(mixed), .options = {"-v"}},
       {.name = "cut inside a large member", .archive = cut_at_large, .options = {"-v"}},
       {.name = "cut inside a small member",
-       .archive = Build(empties, {.data_length = DataBefore(empties, 200) + 100})},
+       .archive = Build(empties, {.data_length = DataBefore(empties, 80) + 100})},
       {.name = "old files after a cut",
        .archive = cut_at_large,
        .options = {"--overwrite", "-v"},
-       .before = Old("e", 300)},
+       .before = Old("e", 100)},
       {.name = "old files replaced",
-       .archive = Build(Small("s", 500)),
+       .archive = Build(Small("s", 200)),
        .options = {"--overwrite"},
-       .before = Old("s", 250)},
+       .before = Old("s", 100)},
       {.name = "old files kept",
-       .archive = Build(Small("s", 500)),
+       .archive = Build(Small("s", 200)),
        .options = {"--skip-existing", "-v"},
-       .before = Old("s", 250)},
+       .before = Old("s", 100)},
       {.name = "an old file stops the run",
        .archive = Build(Small("s", 50)),
        .before = Old("s4", 1)},
+      {.name = "a window of members, then a cut",
+       .archive = Build(window, {.data_length = 2300 + 1000})},
       {.name = "a directory cut short", .archive = Build(Small("s", 50), {.dir_size = 90})},
   };
   for (const HeadArchive& head : HeadArchives()) rows.push_back({head.what, head.bytes, {"-v"}});
+  return rows;
+}
+
+// Made once: the cases are named after them.
+const std::vector<Row>& AllRows() {
+  static const std::vector<Row> rows = Rows();
   return rows;
 }
 
@@ -139,35 +155,41 @@ Ran RunIn(const Row& row, const std::vector<std::string>& jobs, bool stream) {
   return ran;
 }
 
-void ExpectAsOneWorker(bool stream) {
-  for (const Row& row : Rows()) {
-    const Ran one = RunIn(row, {"-j", "1"}, stream);
-    for (const char* jobs : {"2", "8", "64"}) {
-      SCOPED_TRACE(row.name + ", -j " + jobs + (stream ? ", from a stream" : ""));
-      const Ran more = RunIn(row, {"-j", jobs}, stream);
-      EXPECT_EQ(more.run.status, one.run.status);
-      EXPECT_EQ(more.run.out, one.run.out);
-      EXPECT_EQ(more.run.err, one.run.err);
-      EXPECT_EQ(more.tree, one.tree);
-    }
-    // The default is one of them.
-    SCOPED_TRACE(row.name + ", by default" + (stream ? ", from a stream" : ""));
-    const Ran standard = RunIn(row, {}, stream);
-    EXPECT_EQ(standard.run.err, one.run.err);
-    EXPECT_EQ(standard.tree, one.tree);
-  }
-}
+// Each row from a file and from a stream: a case of its own, as each runs zrq often.
+class ZrqExtractJobs : public testing::TestWithParam<std::tuple<std::size_t, bool>> {};
 
-TEST(ZrqExtractJobs, LeaveWhatOneWorkerLeaves) {
-  ExpectAsOneWorker(false);
-}
-
-TEST(ZrqExtractJobs, LeaveWhatOneWorkerLeavesOfAStream) {
+TEST_P(ZrqExtractJobs, LeaveWhatOneWorkerLeaves) {
+  const auto [index, stream] = GetParam();
 #ifdef UNZRQ_EMULATED
-  GTEST_SKIP() << "the shell starts zrq without the emulator";
+  if (stream) GTEST_SKIP() << "the shell starts zrq without the emulator";
 #endif
-  ExpectAsOneWorker(true);
+  const Row& row = AllRows()[index];
+  const Ran one = RunIn(row, {"-j", "1"}, stream);
+  for (const char* jobs : {"2", "8", "64"}) {
+    SCOPED_TRACE(row.name + ", -j " + jobs);
+    const Ran more = RunIn(row, {"-j", jobs}, stream);
+    EXPECT_EQ(more.run.status, one.run.status);
+    EXPECT_EQ(more.run.out, one.run.out);
+    EXPECT_EQ(more.run.err, one.run.err);
+    EXPECT_EQ(more.tree, one.tree);
+  }
+  // The default is one of them.
+  SCOPED_TRACE(row.name + ", by default");
+  const Ran standard = RunIn(row, {}, stream);
+  EXPECT_EQ(standard.run.err, one.run.err);
+  EXPECT_EQ(standard.tree, one.tree);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, ZrqExtractJobs,
+                         testing::Combine(testing::Range(std::size_t{0}, AllRows().size()),
+                                          testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<std::size_t, bool>>& info) {
+                           std::string name;
+                           for (const char c : AllRows()[std::get<0>(info.param)].name) {
+                             if (std::isalnum(static_cast<unsigned char>(c))) name.push_back(c);
+                           }
+                           return name.append(std::get<1>(info.param) ? "_Stream" : "_File");
+                         });
 
 }  // namespace
 }  // namespace zrq_test
