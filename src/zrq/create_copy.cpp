@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "archive/input_copy.h"
 #include "zrq/console.h"
 #include "zrq/failure_text.h"
 
@@ -62,31 +63,20 @@ bool MemberCopier::Copy(std::size_t index, archive::ArchiveWriter& writer,
   std::uint64_t size = 0;
   const platform::Code code = platform::OpenInput(name, in, identity, size);
   if (code != platform::kSuccess) return Refused(name, OpenRefusal(name, code));
+  const archive::InputCopied copied = archive::CopyInput(in, writer.Size(index), writer, &progress);
   std::string problem;
-  std::uint64_t left = writer.Size(index);
-  // Asking one byte more than is left shows a file that grows; a plain file's read falls
-  // short only at its end.
-  for (;;) {
-    const std::span<char> room = writer.Room();
-    const std::size_t asked =
-        static_cast<std::size_t>(std::min<std::uint64_t>(left + 1, room.size()));
-    std::size_t done = 0;
-    const platform::Code read = platform::Read(in, room.data(), asked, done);
-    if (read != platform::kSuccess) {
-      problem = FailureText(read);
+  switch (copied.result) {
+    case archive::InputCopied::kCopied:
       break;
-    }
-    if (done > left) {
+    case archive::InputCopied::kReadFailed:
+      problem = FailureText(copied.code);
+      break;
+    case archive::InputCopied::kGrew:
       problem = "it grew while it was read";
       break;
-    }
-    writer.Put(done);
-    left -= done;
-    progress.AddBytes(done);
-    if (done < asked) {
-      if (left != 0) problem = "it shrank while it was read";
+    case archive::InputCopied::kShrank:
+      problem = "it shrank while it was read";
       break;
-    }
   }
   platform::Close(in);
   return problem.empty() || Refused(name, problem);

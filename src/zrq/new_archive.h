@@ -1,34 +1,23 @@
-// The archive that zrq create writes: a new file beside the target, renamed over it only
-// once complete and on disk, and otherwise removed, an interrupt included, so that the
-// target is either the old file or the whole new one.
+// The archive that zrq create writes: the core's new file, with what goes wrong told.
 #pragma once
 
 #include <string>
 
+#include "archive/new_file.h"
 #include "platform/platform.h"
 
 namespace zrq {
 
 class NewArchive {
  public:
-  NewArchive() = default;
-  NewArchive(const NewArchive&) = delete;
-  NewArchive& operator=(const NewArchive&) = delete;
-  // Removes the file unless it was committed.
-  ~NewArchive();
-
   // Creates the file in the folder of `target`; false after telling why.
   bool Create(const std::string& target);
-  platform::File Handle() const { return file_; }
+  platform::File Handle() const { return file_.Handle(); }
   // Flushes the file to disk and renames it over the target; false after telling why.
   bool Commit();
 
  private:
-  void Discard();
-
-  std::string target_;
-  std::string path_;
-  platform::File file_;
+  archive::NewFile file_;
 };
 
 }  // namespace zrq

@@ -1,5 +1,5 @@
-// Hostile names through every way in: unzrq, zrq extract, and the disk writer called as a
-// program linked against the core would call it. Each leaves the same files in its folder
+// Hostile names through every way in: unzrq, zrq extract, and libzrq's zrq_extract, as a
+// program linked against the library calls it. Each leaves the same files in its folder
 // and nothing outside it.
 #include <gtest/gtest.h>
 
@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive.h"
-#include "archive/disk_writer.h"
 #include "work_folder.h"
+#include "zrq.h"
 #include "zrq_builder.h"
 
 namespace zrq_test {
@@ -25,22 +24,20 @@ constexpr bool kWindows = true;
 constexpr bool kWindows = false;
 #endif
 
-// Writes every member of the archive into `folder` through the writer alone, as a caller
-// that checks nothing itself; the outcome of each.
-std::vector<archive::DiskWriter::Outcome> WriteDirectly(const std::string& path,
-                                                        const std::string& folder,
-                                                        archive::Existing existing) {
-  archive::Archive opened;
-  EXPECT_EQ(opened.Open(path), platform::kSuccess);
-  EXPECT_TRUE(opened.CheckHeader());
-  opened.ReadDirectory();
-  archive::DiskWriter writer(opened, existing);
-  EXPECT_EQ(writer.Open(folder), platform::kSuccess);
-  std::vector<archive::DiskWriter::Outcome> outcomes;
-  for (std::size_t i = 0; i < opened.Entries().Count(); ++i) {
-    archive::Obstacle why;
-    outcomes.push_back(writer.Write(opened.Entries()[i], nullptr, why));
-  }
+// Writes every member of the archive into `folder` through the library, as a caller that
+// checks nothing itself; the outcome of each.
+std::vector<zrq_outcome> ExtractThroughLibrary(const std::string& path, const std::string& folder,
+                                               unsigned flags) {
+  zrq_archive* opened = nullptr;
+  EXPECT_EQ(zrq_open(&opened, path.c_str()), ZRQ_OK) << zrq_error_message(opened);
+  std::vector<zrq_outcome> outcomes;
+  const auto tell = [](void* ctx, const zrq_member_result* result) {
+    static_cast<std::vector<zrq_outcome>*>(ctx)->push_back(result->outcome);
+    return 0;
+  };
+  const zrq_status status = zrq_extract(opened, folder.c_str(), flags, tell, &outcomes);
+  EXPECT_EQ(status, ZRQ_ERR_REFUSED) << zrq_error_message(opened);
+  zrq_close(opened);
   return outcomes;
 }
 
@@ -77,21 +74,19 @@ TEST(EveryWayIn, NoNameLeadsOutOfTheFolder) {
   }
   WorkFolder folder;
   folder.Put("a.zrq", zrq::Build(members));
-  for (const std::string way : {"unzrq", "zrq", "writer"}) folder.MakeFolder(way + "/sub");
+  for (const std::string way : {"unzrq", "zrq", "library"}) folder.MakeFolder(way + "/sub");
 
   const process::Result unpacked = folder.Unzrq({"../a.zrq"}, "unzrq");
   EXPECT_EQ(unpacked.status, 0) << unpacked.err;
   const process::Result extracted = folder.Zrq({"extract", "-C", "zrq", "a.zrq"});
   EXPECT_EQ(extracted.status, 1) << extracted.err;
-  const std::vector<archive::DiskWriter::Outcome> outcomes =
-      WriteDirectly(folder.Path("a.zrq"), folder.Path("writer"), archive::Existing::kStop);
+  const std::vector<zrq_outcome> outcomes =
+      ExtractThroughLibrary(folder.Path("a.zrq"), folder.Path("library"), 0);
   ASSERT_EQ(outcomes.size(), expected.size());
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
-    EXPECT_EQ(outcomes[i],
-              expected[i] ? archive::DiskWriter::kWritten : archive::DiskWriter::kRefused)
-        << names[i].name;
+    EXPECT_EQ(outcomes[i], expected[i] ? ZRQ_WRITTEN : ZRQ_REFUSED) << names[i].name;
   }
-  for (const std::string way : {"unzrq", "zrq", "writer"}) {
+  for (const std::string way : {"unzrq", "zrq", "library"}) {
     EXPECT_EQ(folder.Tree(way), written) << way;
   }
   // Nothing beside the folders, nor above the work folder.
@@ -100,7 +95,7 @@ TEST(EveryWayIn, NoNameLeadsOutOfTheFolder) {
     above.push_back(entry.path().filename().string());
   }
   EXPECT_EQ(above, std::vector<std::string>{"work"});
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.zrq", "unzrq", "writer", "zrq"}));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.zrq", "library", "unzrq", "zrq"}));
 }
 
 #ifndef _WIN32
@@ -121,7 +116,7 @@ TEST(EveryWayIn, NoLinkLeadsOutOfTheFolder) {
                          {"kept", "5"},
                          {"out", "-> ../outside"},
                          {"second_name", "4"}};
-  for (const std::string way : {"zrq", "writer"}) {
+  for (const std::string way : {"zrq", "library"}) {
     folder.MakeFolder(way);
     fs::create_directory_symlink("../outside", folder.Path(way + "/out"));
     fs::create_symlink("../nowhere", folder.Path(way + "/dangling"));
@@ -130,14 +125,13 @@ TEST(EveryWayIn, NoLinkLeadsOutOfTheFolder) {
   }
   const process::Result run = folder.Zrq({"extract", "--overwrite", "-C", "zrq", "a.zrq"});
   EXPECT_EQ(run.status, 1) << run.err;
-  using Outcome = archive::DiskWriter::Outcome;
-  const std::vector<Outcome> outcomes =
-      WriteDirectly(folder.Path("a.zrq"), folder.Path("writer"), archive::Existing::kOverwrite);
-  EXPECT_EQ(outcomes, (std::vector<Outcome>{Outcome::kRefused, Outcome::kRefused, Outcome::kRefused,
-                                            Outcome::kWritten, Outcome::kWritten}));
-  for (const std::string way : {"zrq", "writer"}) EXPECT_EQ(folder.Tree(way), expected) << way;
+  const std::vector<zrq_outcome> outcomes =
+      ExtractThroughLibrary(folder.Path("a.zrq"), folder.Path("library"), ZRQ_OVERWRITE);
+  EXPECT_EQ(outcomes, (std::vector<zrq_outcome>{ZRQ_REFUSED, ZRQ_REFUSED, ZRQ_REFUSED, ZRQ_WRITTEN,
+                                                ZRQ_WRITTEN}));
+  for (const std::string way : {"zrq", "library"}) EXPECT_EQ(folder.Tree(way), expected) << way;
   EXPECT_EQ(folder.Tree("outside"), (Tree{{"file", "outside"}}));
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.zrq", "outside", "writer", "zrq"}));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.zrq", "library", "outside", "zrq"}));
 }
 #endif
 
