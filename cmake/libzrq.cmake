@@ -1,3 +1,6 @@
+# C, for the programs that show and test the interface as its users write them.
+enable_language(C)
+
 # libzrq: the C interface over the core, as a shared library (libzrq.so.1, zrq.dll) and a
 # static one. Its objects are compiled once for both, position-independent and with only
 # the zrq_* functions visible; the core's objects go into the static library too, so that

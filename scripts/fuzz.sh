@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs them side by side, each for the given
 # number of seconds (default 60): extract_fuzzer unpacks generated archives, round_trip_fuzzer
-# writes archives and reads them back. Each first runs every regression input kept for it
-# (an input that once failed goes there, named for what it broke: fuzz/regressions/ for the
-# first, fuzz/round-trip-regressions/ for the second), then fresh inputs, starting from
-# fuzz/corpus/ and fuzz/round-trip-corpus/.
-# Fails on a crash, a leak, a hang or a broken invariant in either; what failed lands in
+# writes archives and reads them back, library_fuzzer opens random bytes through libzrq's C
+# interface. Each first runs every regression input kept for it (an input that once failed
+# goes there, named for what it broke: fuzz/regressions/, fuzz/round-trip-regressions/ and
+# fuzz/library-regressions/), then fresh inputs, starting from fuzz/corpus/ (also the
+# library's) and fuzz/round-trip-corpus/.
+# Fails on a crash, a leak, a hang or a broken invariant in any; what failed lands in
 # build-fuzz/artifacts/NAME/, and all a fuzzer said in build-fuzz/NAME.log.
 # Usage: scripts/fuzz.sh [SECONDS]
 set -euo pipefail
@@ -14,7 +15,7 @@ seconds="${1:-60}"
 build="$root/build-fuzz"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DUNZRQ_FUZZ=ON -DUNZRQ_WERROR=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target extract_fuzzer round_trip_fuzzer
+cmake --build "$build" --target extract_fuzzer round_trip_fuzzer library_fuzzer
 rm -rf "$build/artifacts" "$build/corpus"
 shopt -s nullglob
 
@@ -36,6 +37,9 @@ extract=$!
 run round_trip_fuzzer "$root/fuzz/round-trip-corpus" "$root/fuzz/round-trip-regressions" \
   >"$build/round_trip_fuzzer.log" 2>&1 &
 round_trip=$!
+run library_fuzzer "$root/fuzz/corpus" "$root/fuzz/library-regressions" \
+  >"$build/library_fuzzer.log" 2>&1 &
+library=$!
 
 # Waits for one fuzzer, NAME PID; shows its final figures, or the end of its log when it failed.
 finish() {
@@ -51,4 +55,5 @@ finish() {
 status=0
 finish extract_fuzzer "$extract" || status=1
 finish round_trip_fuzzer "$round_trip" || status=1
+finish library_fuzzer "$library" || status=1
 exit "$status"
