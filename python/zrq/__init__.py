@@ -12,7 +12,7 @@ as the zrq and unzrq programs, so the three never disagree about an archive.
 from ._archive import Archive, Forecast, Member, Result
 from ._archive import open_archive as open
 from ._error import Error
-from ._lib import Action, Outcome, Status, lib as _loaded
+from ._lib import Action, Outcome, Status, lib as _loaded, text as _text
 from ._writer import Writer, create
 
 __all__ = ["Action", "Archive", "Error", "Forecast", "Member", "Outcome", "Result", "Status",
@@ -21,4 +21,4 @@ __all__ = ["Action", "Archive", "Error", "Forecast", "Member", "Outcome", "Resul
 
 def library_version() -> str:
     """The loaded libzrq's version, "MAJOR.MINOR.PATCH"."""
-    return _loaded.zrq_version().decode()
+    return _text(_loaded.zrq_version())

@@ -10,13 +10,13 @@ from ctypes import POINTER, byref, c_char, c_size_t
 from functools import partial
 from itertools import repeat
 from operator import add, sub
-from typing import IO, Any, Iterable, Iterator, NamedTuple, Union
+from typing import IO, Any, Callable, Iterable, Iterator, NamedTuple, Union, cast
 
 from . import _error, _lib
 from ._handle import Handle
 from ._lib import Action, Outcome, lib
 
-Path = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
+FilePath = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 
 
 class Member(NamedTuple):
@@ -26,13 +26,13 @@ class Member(NamedTuple):
     name_bytes: bytes
     size: int
     offset: int  # where its data begin in the archive
-    index: int
+    index: int  # type: ignore[assignment]  # its place, over tuple's index(), as the C side has it
 
 
 class Result(NamedTuple):
     """What extracting did with one member asked for."""
 
-    index: int
+    index: int  # type: ignore[assignment]
     name: str
     name_bytes: bytes
     outcome: Outcome
@@ -42,7 +42,7 @@ class Result(NamedTuple):
 class Forecast(NamedTuple):
     """What a run of unzrq would do with one member, as zrq check tells it."""
 
-    index: int
+    index: int  # type: ignore[assignment]
     name: str
     name_bytes: bytes
     action: Action
@@ -55,7 +55,7 @@ class Forecast(NamedTuple):
     system: str | None  # None for this system's run, else "POSIX" or "Windows"
 
 
-Name = Union[Member, str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
+Name = Union[Member, FilePath]
 _EXISTING = {"stop": 0, "overwrite": _lib.OVERWRITE, "skip": _lib.SKIP_EXISTING}
 
 
@@ -70,7 +70,7 @@ def _members(entries: Any, count: int) -> list[Member]:
     name's bytes)."""
     if count == 0:
         return []
-    address = ctypes.cast(entries, ctypes.c_void_p).value
+    address = ctypes.addressof(entries.contents)
     step = ctypes.sizeof(_lib.Entry)
     raw = memoryview(ctypes.string_at(address, count * step))
     pointers, lengths, sizes, offsets = (_column(raw, kind, at, step)
@@ -85,8 +85,8 @@ def _members(entries: Any, count: int) -> list[Member]:
     collecting = gc.isenabled()
     gc.disable()
     try:
-        return list(map(partial(tuple.__new__, Member),
-                        zip(names, names_bytes, sizes, offsets, range(count))))
+        make = cast(Callable[[tuple[Any, ...]], Member], partial(tuple.__new__, Member))
+        return list(map(make, zip(names, names_bytes, sizes, offsets, range(count))))
     finally:
         if collecting:
             gc.enable()
@@ -138,7 +138,7 @@ class Archive(Handle):
         with self._lock:
             if self._handle is None:
                 raise ValueError("operation on a closed archive")
-            return lib.zrq_count(self._handle)
+            return int(lib.zrq_count(self._handle))
 
     def __iter__(self) -> Iterator[Member]:
         return iter(self.members())
@@ -176,7 +176,7 @@ class Archive(Handle):
         the system where it can (POSIX only)."""
         self._call(lib.zrq_copy_to_fd, self._index(member), fd)
 
-    def extract(self, folder: Path, members: Iterable[Name] | None = None,
+    def extract(self, folder: FilePath, members: Iterable[Name] | None = None,
                 existing: str = "stop") -> list[Result]:
         """Writes the members (all, or those given) below `folder`, never outside it and
         never through a link. A name that leads out, or something in the way, is refused
@@ -205,7 +205,7 @@ class Archive(Handle):
                        results=results)
         return results
 
-    def check(self, folder: Path | None = None) -> list[Forecast]:
+    def check(self, folder: FilePath | None = None) -> list[Forecast]:
         """What unzrq would do with the archive in `folder` ("" the current one), or in an
         empty folder: one Forecast per member reached, then the other system's. Nothing
         is made or changed."""
@@ -293,7 +293,7 @@ class _MemberFile(io.RawIOBase):
         return self._at
 
 
-def open_archive(source: Path | IO[bytes]) -> Archive:
+def open_archive(source: FilePath | IO[bytes]) -> Archive:
     """Opens an archive: a path (str, bytes or path-like), an io.BytesIO (read from its
     bytes in memory, as they are now), or any other binary file object, read once through
     from where it stands: then members can be read only in archive order."""
@@ -328,7 +328,7 @@ def _read_stream(source: Any, _: object, buffer: int, size: int) -> int:
         got = readinto(target)
         if got is None:
             raise BlockingIOError("the stream has no bytes ready")
-        return got
+        return int(got)
     data = source.read(size)
     ctypes.memmove(buffer, data, len(data))
     return len(data)

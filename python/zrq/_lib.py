@@ -106,7 +106,7 @@ class Forecast(ctypes.Structure):
 # Entry's fields as struct formats and where they are, so that a whole array of entries is
 # read one field at a time by memoryview strides, far quicker than ctypes field by field.
 ENTRY_FIELDS = [
-    ("P" if kind is c_char_p else kind._type_, getattr(Entry, name).offset)
+    ("P" if kind is c_char_p else getattr(kind, "_type_"), getattr(Entry, name).offset)
     for name, kind in Entry._fields_
 ]
 if any(ctypes.sizeof(Entry) % struct.calcsize(f) or o % struct.calcsize(f)

@@ -7,7 +7,7 @@ from ctypes import POINTER, byref, c_char
 from typing import Iterable, Iterator
 
 from . import _error, _lib
-from ._archive import Path
+from ._archive import FilePath
 from ._handle import Handle
 from ._lib import Status, lib
 
@@ -19,7 +19,7 @@ class Writer(Handle):
     _message = lib.zrq_writer_error_message
     _release = lib.zrq_writer_abort
 
-    def __init__(self, path: Path) -> None:
+    def __init__(self, path: FilePath) -> None:
         handle = POINTER(_lib.WriterHandle)()
         status = lib.zrq_writer_open(byref(handle), _lib.fs_bytes(path))
         if status != Status.OK:
@@ -37,19 +37,20 @@ class Writer(Handle):
         else:
             self.abort()
 
-    def add_file(self, path: Path, name: Path | None = None) -> None:
+    def add_file(self, path: FilePath, name: FilePath | None = None) -> None:
         """Adds the file at `path`, as it is when finished, as member `name` (by default
         `path` as given). A name no system's extraction would write is refused
         (ERR_REFUSED)."""
         member = _lib.fs_bytes(path if name is None else name)
         self._call(lib.zrq_writer_add_file, member, _lib.fs_bytes(path))
 
-    def add_bytes(self, name: Path, data: bytes | bytearray | memoryview) -> None:
+    def add_bytes(self, name: FilePath, data: bytes | bytearray | memoryview) -> None:
         """Adds a member `name` holding a copy of `data`."""
-        if not isinstance(data, bytes):
-            view = memoryview(data).cast("B")
-            data = bytes(view) if view.readonly else (c_char * len(view)).from_buffer(view)
-        self._call(lib.zrq_writer_add_memory, _lib.fs_bytes(name), data, len(data))
+        view = memoryview(data).cast("B")
+        # Bytes are handed over as they are; other memory through a ctypes view of it.
+        memory = data if isinstance(data, bytes) else (
+            bytes(view) if view.readonly else (c_char * len(view)).from_buffer(view))
+        self._call(lib.zrq_writer_add_memory, _lib.fs_bytes(name), memory, len(view))
 
     def finish(self) -> None:
         """Writes the archive and puts it at its path in one step."""
@@ -63,7 +64,7 @@ class Writer(Handle):
         self._free()
 
 
-def create(path: Path, files: Iterable[Path], recursive: bool = False) -> None:
+def create(path: FilePath, files: Iterable[FilePath], recursive: bool = False) -> None:
     """Writes an archive of `files`, each a member named as given; with `recursive`, a
     folder stands for the files below it, named below its name, in byte order."""
     with Writer(path) as writer:
