@@ -309,9 +309,10 @@ python_side() {
   head -c 1G /dev/urandom >"$p/big/member.bin"
   (cd "$p/big" && "$zrq" create "$p/big.zrq" member.bin)
   say "python: timing"
-  mapfile -t python_rows < <(ZRQ_LIBRARY="$build/libzrq.so.1" PYTHONPATH="$repo/python" \
-    PYTHONDONTWRITEBYTECODE=1 python3 "$repo/bench/python_bench.py" "$runs" "$p/many.zrq" \
-    "$p/many.zip" "$p/big.zrq" member.bin "$p/big/member.bin")
+  ZRQ_LIBRARY="$build/libzrq.so.1" PYTHONPATH="$repo/python" PYTHONDONTWRITEBYTECODE=1 \
+    python3 "$repo/bench/python_bench.py" "$runs" "$p/many.zrq" "$p/many.zip" "$p/big.zrq" \
+    member.bin "$p/big/member.bin" >"$p/rows"
+  mapfile -t python_rows <"$p/rows"
   rm -rf "$p"
 }
 if [[ " $parts " == *" python "* ]]; then
