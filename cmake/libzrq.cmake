@@ -38,6 +38,7 @@ target_include_directories(libzrq_static INTERFACE include)
 target_compile_definitions(libzrq_static INTERFACE ZRQ_STATIC)
 set_target_properties(libzrq_static PROPERTIES OUTPUT_NAME zrq)
 if(WIN32)
+  target_link_libraries(libzrq_static INTERFACE ntdll)
   # Beside the DLL's import library, libzrq.dll.a.
   set_target_properties(libzrq_static PROPERTIES OUTPUT_NAME zrq_static)
 endif()

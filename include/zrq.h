@@ -183,14 +183,15 @@ typedef struct zrq_writer zrq_writer;
  * memory ran out), to be freed with zrq_writer_abort. */
 ZRQ_API zrq_status zrq_writer_open(zrq_writer **out, const char *path);
 /* Adds a member `name` holding the file at `path` (UTF-8) as it is when finished. A name
- * that no system's extraction would write (one that leads out of the folder, a device
- * name, a name that two files would share) is refused with ZRQ_ERR_REFUSED. */
+ * that an extraction on some system would not write back (one that leads out of the
+ * folder, a device name, a name too long) is refused with ZRQ_ERR_REFUSED. */
 ZRQ_API zrq_status zrq_writer_add_file(zrq_writer *writer, const char *name, const char *path);
 /* Adds a member `name` holding a copy of `size` bytes at `data`. */
 ZRQ_API zrq_status zrq_writer_add_memory(zrq_writer *writer, const char *name, const void *data,
                                          size_t size);
 /* Writes the archive and puts it at its path in one step; the handle stays to be freed
- * with zrq_writer_abort. On failure nothing at the path has changed. */
+ * with zrq_writer_abort. Two names that reach one file on some system are refused here,
+ * with ZRQ_ERR_REFUSED. On failure nothing at the path has changed. */
 ZRQ_API zrq_status zrq_writer_finish(zrq_writer *writer);
 /* Drops an unfinished archive, leaving nothing behind, and frees the handle; NULL is
  * taken. */
