@@ -5,7 +5,7 @@ files, and reading one large member beside reading a plain file of the same byte
 Usage: python_bench.py RUNS MANY.zrq MANY.zip BIG.zrq MEMBER PLAIN
 Run by bench/run.sh (BENCH_PARTS=python), which makes the files and points ZRQ_LIBRARY at
 the library and PYTHONPATH at python/. Each figure is the median of RUNS runs, each from
-a fresh open.
+a fresh open, the two of a pair in turns.
 """
 
 import gc
@@ -17,14 +17,17 @@ import zipfile
 import zrq
 
 
-def median_seconds(runs, work):
-    times = []
+def medians(runs, base, work):
+    """The median seconds of `base` and of `work`, run in turns so that a busy machine
+    slows both alike."""
+    times = ([], [])
     for _ in range(runs):
-        gc.collect()
-        start = time.perf_counter()
-        work()
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
+        for kind, call in enumerate((base, work)):
+            gc.collect()
+            start = time.perf_counter()
+            call()
+            times[kind].append(time.perf_counter() - start)
+    return statistics.median(times[0]), statistics.median(times[1])
 
 
 def listed(path):
@@ -54,19 +57,17 @@ def main():
     assert count == len(zip_listed(many_zip))
     size = len(plain_read(plain))
     assert read(big, member) == plain_read(plain)
-    rows = [
-        (f"{count} x 0 B", "zipfile.ZipFile(Z).infolist()", lambda: zip_listed(many_zip), None),
-        (f"{count} x 0 B", "zrq.open(A).members()", lambda: listed(many), 0.5),
-        (f"1 x {size >> 20} MiB", 'open(F, "rb").read()', lambda: plain_read(plain), None),
-        (f"1 x {size >> 20} MiB", "zrq.open(A).read(M)", lambda: read(big, member), 1.2),
+    pairs = [
+        (f"{count} x 0 B", "zipfile.ZipFile(Z).infolist()", lambda: zip_listed(many_zip),
+         "zrq.open(A).members()", lambda: listed(many), 0.5),
+        (f"1 x {size >> 20} MiB", 'open(F, "rb").read()', lambda: plain_read(plain),
+         "zrq.open(A).read(M)", lambda: read(big, member), 1.2),
     ]
-    base = None
-    for what, command, work, target in rows:
-        seconds = median_seconds(runs, work)
-        base = seconds if target is None else base
-        wanted = "" if target is None else f"at most {target}"
-        print(f"| {what} | `{command}` | {seconds:.4f} | {seconds / base:.2f} | {wanted} |")
-
+    for what, base_call, base, work_call, work, target in pairs:
+        base_seconds, seconds = medians(runs, base, work)
+        print(f"| {what} | `{base_call}` | {base_seconds:.4f} | 1.00 | |")
+        print(f"| {what} | `{work_call}` | {seconds:.4f} | {seconds / base_seconds:.2f} "
+              f"| at most {target} |")
 
 if __name__ == "__main__":
     main()
