@@ -41,7 +41,7 @@ class Handle:
         def guarded(*arguments: Any) -> int:
             try:
                 return function(*arguments)
-            except BaseException as error:  # noqa: B902 - KeyboardInterrupt must stop it too
+            except BaseException as error:  # KeyboardInterrupt too must stop the call
                 self._pending = error
                 return -1
 
