@@ -4,7 +4,7 @@
 # resident memory. Progress goes to standard error.
 # Usage: bench/run.sh [RUNS]        (RUNS: timed runs per tool, 5 by default)
 # BENCH_SETS="1x1GiB 200000x0" runs only those sets; BENCH_PARTS="read" only zrq's read
-# side (list, check, cat), "extract" only the extraction, "create" only zrq create and
+# side (list, check, cat, and check beside list on 2,000,000 members), "extract" only the extraction, "create" only zrq create and
 # extract beside their peers, "pipes" only zrq and tar through pipes, "names" only zrq on
 # names crafted to share one std::hash beside random names of the same size, "update" only
 # zrq's patterns, add, delete, test and diff beside what they are measured by, "python"
@@ -129,6 +129,24 @@ read_side() {  # set
   read_row "$1" "cp" "cp" "$cp_median"
   measure "$zrq cat $a/set.zrq member.bin" member.bin
   read_row "$1" "zrq cat > file" "cp" "$cp_median"
+}
+
+# --- check beside list on 2,000,000 empty members, 48-byte names: the archive is made
+# straight, as no peer reads it, and no file is made for each member
+read_many() {
+  local a="$root/2m.zrq" list_median
+  say "2000000x0: zrq's read side"
+  python3 -c "
+import struct, sys
+names = [b'%048d' % i for i in range(2000000)]
+d = b''.join(n + b'\0' + struct.pack('<I', 0) for n in names)
+sys.stdout.buffer.write(b'VXBG' + struct.pack('<I', len(d)) + d)" >"$a"
+  measure "$zrq list $a"
+  list_median=$(cut -d' ' -f1 "$root/result")
+  read_row 2000000x0 "zrq list" "zrq list" "$list_median"
+  measure "$zrq check $a"
+  read_row 2000000x0 "zrq check" "zrq list" "$list_median"
+  rm -f "$a"
 }
 
 # --- zrq create and extract beside their peers: creation from the set's files (run in
@@ -352,6 +370,10 @@ for set in $sets; do
   done
   rm -rf "$root/src" "$root/arc" "$root/out"
 done
+
+if [[ " $parts " == *" read "* ]]; then
+  read_many
+fi
 
 echo "# Extraction benchmark"
 echo

@@ -24,59 +24,100 @@ struct FileAt {
   bool exists = false;
   platform::FileIdentity identity;
   std::string_view part;
-  bool operator==(const FileAt&) const = default;
 };
 
-// The files the members reach, by index; one more at the end to look for any file.
-struct FilesAt {
-  std::vector<FileAt> at;
-  std::uint64_t Hash(std::size_t i) const { return KeyedHash(at[i].part) ^ at[i].identity.Hash(); }
-  bool Same(std::size_t i, std::size_t j) const { return at[i] == at[j]; }
-  bool Before(std::size_t i, std::size_t j) const {
-    const FileAt& a = at[i];
-    const FileAt& b = at[j];
-    if (a.exists != b.exists) return a.exists < b.exists;
-    if (a.identity.volume != b.identity.volume) return a.identity.volume < b.identity.volume;
-    if (a.identity.index != b.identity.index) return a.identity.index < b.identity.index;
-    return a.part < b.part;
+// The files the members reach, by index; one more at the end to look for any file. In an
+// empty folder a new file's part tells it: only where a folder is looked in are the files'
+// identities held.
+class FilesAt {
+ public:
+  FilesAt(std::size_t count, bool looking) : part_(count + 1) {
+    if (!looking) return;
+    exists_.resize(count + 1);
+    identity_.resize(count + 1);
   }
+
+  std::size_t Spare() const { return part_.size() - 1; }
+  void Set(std::size_t i, const FileAt& at) {
+    part_[i] = at.part;
+    if (identity_.empty()) return;
+    exists_[i] = at.exists;
+    identity_[i] = at.identity;
+  }
+
+  std::uint64_t Hash(std::size_t i) const { return KeyedHash(part_[i]) ^ Identity(i).Hash(); }
+  bool Same(std::size_t i, std::size_t j) const {
+    return Exists(i) == Exists(j) && Identity(i) == Identity(j) && part_[i] == part_[j];
+  }
+  bool Before(std::size_t i, std::size_t j) const {
+    if (Exists(i) != Exists(j)) return Exists(i) < Exists(j);
+    const platform::FileIdentity a = Identity(i);
+    const platform::FileIdentity b = Identity(j);
+    if (a.volume != b.volume) return a.volume < b.volume;
+    if (a.index != b.index) return a.index < b.index;
+    return part_[i] < part_[j];
+  }
+
+ private:
+  bool Exists(std::size_t i) const { return !exists_.empty() && exists_[i]; }
+  platform::FileIdentity Identity(std::size_t i) const {
+    return identity_.empty() ? platform::FileIdentity() : identity_[i];
+  }
+
+  std::vector<std::string_view> part_;
+  std::vector<bool> exists_;
+  std::vector<platform::FileIdentity> identity_;
 };
+
+// Where the last separator is, if anywhere; most names have none, which two searches tell.
+std::size_t LastSeparator(std::string_view name) {
+  if (name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos) {
+    return std::string_view::npos;
+  }
+  std::size_t last = name.size();
+  while (last > 0 && !IsSeparator(name[last - 1])) --last;
+  return last == 0 ? std::string_view::npos : last - 1;
+}
 
 class LookingFiles {
  public:
-  LookingFiles(Archive& archive, const std::optional<std::string>& folder,
-               std::vector<MemberForecast>& forecasts)
+  LookingFiles(Archive& archive, const std::optional<std::string>& folder, ForecastTold& told)
       : archive_(archive),
         entries_(archive.Entries()),
         system_(ThisSystem()),
-        forecasts_(forecasts) {
+        told_(told),
+        reached_(entries_.Count(), folder.has_value()) {
     if (folder) look_up_.emplace(*folder, archive.Handle());
     platform::Identify(archive.Handle(), archive_identity_);
-    forecasts_.assign(entries_.Count(), MemberForecast());
-    reached_.at.resize(entries_.Count() + 1);
   }
 
   platform::Code RootCode() const { return look_up_ ? look_up_->RootCode() : platform::kSuccess; }
 
   void Skip(std::size_t index, NameCheck why) {
-    forecasts_[index].action = MemberForecast::kSkip;
-    forecasts_[index].skip = why;
+    forecast_ = MemberForecast();
+    forecast_.action = MemberForecast::kSkip;
+    forecast_.skip = why;
+    told_.Told(index, forecast_);
   }
 
   // Nothing is printed, and the archive is not read.
-  void Begin(std::size_t) {}
+  void Begin(std::size_t index) {
+    forecast_ = MemberForecast();
+    begun_ = index;
+  }
 
   void Create(std::size_t index) {
-    MemberForecast& forecast = forecasts_[index];
+    MemberForecast& forecast = forecast_;
     forecast.action = MemberForecast::kStop;
     const std::string_view name = entries_[index].Name;
     if (name.empty()) {
       forecast.to_standard_output = true;
       return;
     }
-    FileAt& at = reached_.at[index];
+    FileAt at;
     look_up_ ? LookUp(name, forecast, at) : Model(name, forecast, at);
     if (forecast.code != platform::kSuccess) support::Check(forecast.code);
+    reached_.Set(index, at);
     const std::size_t before = files_.Put(index);
     if (before != kNone) {
       forecast.member = static_cast<std::uint32_t>(before);
@@ -86,7 +127,7 @@ class LookingFiles {
   }
 
   void Copy(std::size_t index) {
-    MemberForecast& forecast = forecasts_[index];
+    MemberForecast& forecast = forecast_;
     const TZRQEntry& entry = entries_[index];
     const std::uint64_t size = archive_.Size().value_or(0);
     forecast.there = DataThere(entry, size);
@@ -96,6 +137,14 @@ class LookingFiles {
       support::Check(forecast.code);
     }
     forecast.action = MemberForecast::kWrite;
+    Tell();
+  }
+
+  // The member begun and not told: the one the run stops at.
+  void Tell() {
+    if (begun_ == kNone) return;
+    told_.Told(begun_, forecast_);
+    begun_ = kNone;
   }
 
  private:
@@ -107,8 +156,8 @@ class LookingFiles {
 
   // The created file of an earlier member that stands where a folder is needed.
   void FileInTheWay(const FileAt& folder, MemberForecast& forecast) {
-    reached_.at.back() = folder;
-    const std::size_t found = files_.Find(reached_.at.size() - 1);
+    reached_.Set(reached_.Spare(), folder);
+    const std::size_t found = files_.Find(reached_.Spare());
     if (found != kNone) forecast.member = static_cast<std::uint32_t>(found);
   }
 
@@ -140,9 +189,7 @@ class LookingFiles {
       return;
     }
     while (!name.empty() && IsSeparator(name.back())) name.remove_suffix(1);
-    std::size_t last = name.size();
-    while (last > 0 && !IsSeparator(name[last - 1])) --last;
-    last = last == 0 ? std::string_view::npos : last - 1;
+    const std::size_t last = LastSeparator(name);
     const std::string_view part = last == std::string_view::npos ? name : name.substr(last + 1);
     // Windows drops "." parts and reads the rest as one name; POSIX needs the folder
     // before the last part.
@@ -171,7 +218,9 @@ class LookingFiles {
   Archive& archive_;
   const EntryList& entries_;
   const System& system_;
-  std::vector<MemberForecast>& forecasts_;
+  ForecastTold& told_;
+  MemberForecast forecast_;
+  std::size_t begun_ = kNone;
   std::optional<platform::MemberLookUp> look_up_;
   platform::FileIdentity archive_identity_;
   // The file each member's name reaches, and the last member to reach each.
@@ -185,17 +234,35 @@ class LookingFiles {
 }  // namespace
 
 platform::Code ForecastRun(Archive& archive, const std::optional<std::string>& folder,
-                           std::vector<MemberForecast>& forecasts) {
+                           ForecastTold& told) {
   // A stream tells how long it is only at its end.
   if (archive.IsStream()) archive.ReadToEnd();
-  LookingFiles files(archive, folder, forecasts);
+  LookingFiles files(archive, folder, told);
   if (files.RootCode() != platform::kSuccess) return files.RootCode();
   try {
     ExtractMembers(archive, files);
   } catch (const support::EInOutError&) {
     // The run stops at the member being looked at; the forecast tells why.
+    files.Tell();
   }
   return platform::kSuccess;
+}
+
+platform::Code ForecastRun(Archive& archive, const std::optional<std::string>& folder,
+                           std::vector<MemberForecast>& forecasts) {
+  class Kept final : public ForecastTold {
+   public:
+    explicit Kept(std::vector<MemberForecast>& forecasts) : forecasts_(forecasts) {}
+    void Told(std::size_t index, const MemberForecast& forecast) override {
+      forecasts_[index] = forecast;
+    }
+
+   private:
+    std::vector<MemberForecast>& forecasts_;
+  };
+  forecasts.assign(archive.Entries().Count(), MemberForecast());
+  Kept kept(forecasts);
+  return ForecastRun(archive, folder, kept);
 }
 
 }  // namespace archive

@@ -44,4 +44,18 @@ struct MemberForecast {
 platform::Code ForecastRun(Archive& archive, const std::optional<std::string>& folder,
                            std::vector<MemberForecast>& forecasts);
 
+// Told each member's forecast as the run passes it, in order, the stop the last; so a long
+// archive needs no forecast held per member.
+class ForecastTold {
+ public:
+  virtual void Told(std::size_t index, const MemberForecast& forecast) = 0;
+
+ protected:
+  ~ForecastTold() = default;
+};
+
+// ForecastRun, each forecast told as it is made; those not reached are never told.
+platform::Code ForecastRun(Archive& archive, const std::optional<std::string>& folder,
+                           ForecastTold& told);
+
 }  // namespace archive

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 
 namespace archive {
@@ -15,10 +16,15 @@ inline bool IsSeparator(char c) {
 // until it returns false; false then.
 template <class Part>
 bool EachPart(std::string_view name, Part part) {
+  // A search for each separator (memchr) is quicker than a look at each byte; each is
+  // searched for again only once the one found is passed.
+  std::size_t slash = name.find('/');
+  std::size_t backslash = name.find('\\');
   std::size_t start = 0;
   for (;;) {
-    std::size_t end = start;
-    while (end < name.size() && !IsSeparator(name[end])) ++end;
+    if (slash < start) slash = name.find('/', start);
+    if (backslash < start) backslash = name.find('\\', start);
+    const std::size_t end = std::min({slash, backslash, name.size()});
     if (!part(name.substr(start, end - start))) return false;
     if (end == name.size()) return true;
     start = end + 1;

@@ -78,6 +78,31 @@ std::string UnnameableReason(std::string_view name, const System& system) {
 
 namespace {
 
+// A part that is neither empty nor "." put at the end of a key.
+void AppendKeyPart(std::string_view part, const System& system, std::string& key) {
+  if (system.loose_names) {
+    const std::size_t kept = part.find_last_not_of(". ");
+    if (kept != std::string_view::npos) part = part.substr(0, kept + 1);
+  }
+  if (!key.empty()) key.push_back('/');
+  const std::size_t at = key.size();
+  key.append(part);
+  if (system.loose_names) {
+    std::transform(key.begin() + static_cast<std::ptrdiff_t>(at), key.end(),
+                   key.begin() + static_cast<std::ptrdiff_t>(at), Upper);
+  }
+}
+
+// Whether the key of a name of this one part is the part itself.
+bool OwnKey(std::string_view part, const System& system) {
+  if (!system.loose_names) return true;
+  if (part.back() == '.' || part.back() == ' ') return false;
+  // Without a branch for each byte, the compiler looks at many at once.
+  unsigned lower = 0;
+  for (const char c : part) lower |= static_cast<unsigned char>(c - 'a') < 26 ? 1u : 0u;
+  return lower == 0;
+}
+
 // The walk of Describe; without `judge`, only the key is made.
 void Walk(std::string_view name, const System& system, bool judge, MemberPath& path) {
   const auto takes_part = PartRule(system);
@@ -93,18 +118,9 @@ void Walk(std::string_view name, const System& system, bool judge, MemberPath& p
     unsafe = unsafe || (judge && UnsafePart(part, takes_part));
     if (part.empty() || part == ".") return true;
     if (judge) path.parts.push_back(part);
-    if (system.loose_names) {
-      path.renamed = path.renamed || part.back() == '.' || part.back() == ' ';
-      const std::size_t kept = part.find_last_not_of(". ");
-      if (kept != std::string_view::npos) part = part.substr(0, kept + 1);
-    }
-    if (!path.key.empty()) path.key.push_back('/');
-    const std::size_t at = path.key.size();
-    path.key.append(part);
-    if (system.loose_names) {
-      std::transform(path.key.begin() + static_cast<std::ptrdiff_t>(at), path.key.end(),
-                     path.key.begin() + static_cast<std::ptrdiff_t>(at), Upper);
-    }
+    path.renamed =
+        path.renamed || (system.loose_names && (part.back() == '.' || part.back() == ' '));
+    AppendKeyPart(part, system, path.key);
     return true;
   });
   const bool folder = last.empty() || last == ".";
@@ -139,6 +155,72 @@ std::string_view FileKey(std::string_view name, const System& system, MemberPath
   if (own) return rest;
   Walk(name, system, false, scratch);
   return scratch.key;
+}
+
+void ReadOnEach(std::string_view name, NameOnEach& read) {
+  bool (*const takes_part[2])(std::string_view) = {PartRule(kSystems[0]), PartRule(kSystems[1])};
+  bool unsafe[2] = {UnsafeStart(name), UnsafeStart(name)};
+  // Most keys are the one part that counts, as it stands; the others are built once a
+  // second part comes.
+  std::string_view only;
+  std::size_t counted = 0;
+  EachPart(name, [&](std::string_view part) {
+    for (std::size_t s = 0; s < 2; ++s) unsafe[s] = unsafe[s] || UnsafePart(part, takes_part[s]);
+    if (part.empty() || part == ".") return true;
+    if (++counted == 1) {
+      only = part;
+      return true;
+    }
+    for (std::size_t s = 0; s < 2; ++s) {
+      if (counted == 2) {
+        read.built[s].clear();
+        AppendKeyPart(only, kSystems[s], read.built[s]);
+      }
+      AppendKeyPart(part, kSystems[s], read.built[s]);
+    }
+    return true;
+  });
+  for (std::size_t s = 0; s < 2; ++s) {
+    read.check[s] = unsafe[s]                          ? NameCheck::kUnsafe
+                    : name.size() > platform::kMaxPath ? NameCheck::kTooLong
+                                                       : NameCheck::kWritable;
+    if (counted >= 2) {
+      read.key[s] = read.built[s];
+    } else if (counted == 0 || OwnKey(only, kSystems[s])) {
+      read.key[s] = only;
+    } else {
+      read.built[s].clear();
+      AppendKeyPart(only, kSystems[s], read.built[s]);
+      read.key[s] = read.built[s];
+    }
+  }
+}
+
+MemberKeys::MemberKeys(const EntryList& entries) : entries_(entries) {
+  places_.reserve(entries.Count());
+}
+
+void MemberKeys::Put(std::string_view name, std::string_view key) {
+  const auto start = reinterpret_cast<std::uintptr_t>(name.data());
+  const auto at = reinterpret_cast<std::uintptr_t>(key.data());
+  const bool inside =
+      key.size() <= name.size() && at >= start && at - start <= name.size() - key.size();
+  last_[1] = last_[0];
+  if (key.empty() || (inside && at - start < kKept >> 16 && key.size() <= 0xFFFF)) {
+    places_.push_back(key.empty() ? 0
+                                  : static_cast<std::uint32_t>((at - start) << 16 | key.size()));
+    last_[0] = key;
+    return;
+  }
+  places_.push_back(kKept | static_cast<std::uint32_t>(kept_.size()));
+  last_[0] = kept_.emplace_back(key);
+}
+
+std::string_view MemberKeys::operator[](std::size_t index) const {
+  if (index + 2 >= places_.size()) return last_[places_.size() - 1 - index];
+  const std::uint32_t place = places_[index];
+  if (place & kKept) return kept_[place & ~kKept];
+  return entries_[index].Name.substr(place >> 16, place & 0xFFFF);
 }
 
 FileKeys::FileKeys(const EntryList& entries, const System& system) : system_(system) {

@@ -72,6 +72,44 @@ void Describe(std::string_view name, const System& system, MemberPath& path);
 // `scratch`'s key.
 std::string_view FileKey(std::string_view name, const System& system, MemberPath& scratch);
 
+// A member's name as each of kSystems reads it, in one walk of its parts: how unzrq there
+// judges it, and the key of Describe, a view into the name or into `built`.
+struct NameOnEach {
+  NameCheck check[2] = {};
+  std::string_view key[2];
+  std::string built[2];
+};
+
+void ReadOnEach(std::string_view name, NameOnEach& read);
+
+// The keys of a directory's members, put one after another, as the keys of a LastByKey. A
+// key that lies in its member's name is held as its place there, in four bytes, and only
+// the others as text: a long directory costs little more than its names.
+class MemberKeys {
+ public:
+  explicit MemberKeys(const EntryList& entries);
+  // Puts the key of the next member, whose name is `name`: a view into the name, or any
+  // other, which is copied.
+  void Put(std::string_view name, std::string_view key);
+  std::string_view operator[](std::size_t index) const;
+
+  std::uint64_t Hash(std::size_t i) const { return KeyedHash((*this)[i]); }
+  bool Same(std::size_t i, std::size_t j) const { return (*this)[i] == (*this)[j]; }
+  bool Before(std::size_t i, std::size_t j) const { return (*this)[i] < (*this)[j]; }
+
+ private:
+  // A place: the offset in the name above 16 bits, the length below, or kKept and the
+  // index of the copy.
+  static constexpr std::uint32_t kKept = 1u << 31;
+
+  const EntryList& entries_;
+  std::vector<std::uint32_t> places_;
+  std::deque<std::string> kept_;
+  // The last two keys put, which a table of keys in order compares most: no entry need be
+  // looked up for them.
+  std::string_view last_[2];
+};
+
 // The key of each name of a directory, held apart only where it differs from the name;
 // as the keys of a LastByKey too.
 class FileKeys {

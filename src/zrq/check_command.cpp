@@ -1,11 +1,11 @@
 // What a run of unzrq would do with an archive: the run's own steps, through a file layer
 // that only looks (archive/forecast.h), told member by member, then what the other
-// system's name rules change.
+// system's name rules change. One pass: each member's line is written as the run passes
+// it, and the other system's are held aside until the run's own are all out.
+#include <charconv>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "archive/forecast.h"
 #include "archive/last_by_key.h"
@@ -29,8 +29,20 @@ using archive::System;
 
 constexpr std::size_t kNone = SIZE_MAX;
 
+void AppendNumber(std::string& to, std::uint64_t number) {
+  char digits[20];
+  to.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
+void AppendBytes(std::string& to, std::uint64_t count) {
+  AppendNumber(to, count);
+  to.append(count == 1 ? " byte" : " bytes");
+}
+
 std::string Bytes(std::uint64_t count) {
-  return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+  std::string text;
+  AppendBytes(text, count);
+  return text;
 }
 
 std::string Code(platform::Code code) {
@@ -54,7 +66,7 @@ struct Replaces {
 struct Line {
   const char* action;
   std::string_view name;  // as in the archive
-  std::string reason;
+  std::string_view reason;
   platform::Code code = platform::kSuccess;
   const char* system = nullptr;  // the other system's line
   std::uint64_t size = 0;
@@ -62,62 +74,74 @@ struct Line {
   bool outside = false;
 };
 
+// The lines, the run's own written out as they come, the other system's held aside.
 class Report {
  public:
   Report(const archive::EntryList& entries, bool json) : entries_(entries), json_(json) {}
 
   std::string Member(std::size_t index) const { return MemberCalled(entries_, index); }
 
-  ~Report() { Out(text_); }
+  ~Report() {
+    Out(here_);
+    for (std::size_t at = 0; at < aside_.size(); at += kChunk) {
+      Out(std::string_view(aside_).substr(at, kChunk));
+    }
+  }
 
   void Add(const Line& line) {
+    std::string& text = line.system ? aside_ : here_;
     if (json_) {
-      AddJson(line);
+      AddJson(text, line);
     } else {
-      if (line.system) text_.append("on ").append(line.system).append(", ");
-      text_.append(line.action).append(" ");
-      AppendShown(text_, line.name);
-      text_.append(": ");
-      text_.append(line.reason);
-      if (line.code != platform::kSuccess) text_.append(Code(line.code));
-      text_.push_back('\n');
+      if (line.system) text.append("on ").append(line.system).append(", ");
+      text.append(line.action).append(" ");
+      AppendShown(text, line.name);
+      text.append(": ");
+      text.append(line.reason);
+      if (line.code != platform::kSuccess) text.append(Code(line.code));
+      text.push_back('\n');
     }
-    if (text_.size() >= 32768) {
-      Out(text_);
-      text_.clear();
+    if (here_.size() >= kChunk) {
+      Out(here_);
+      here_.clear();
     }
   }
 
  private:
-  void AddJson(const Line& line) {
-    text_.append("{\"name\":");
-    AppendJsonText(text_, line.name);
-    text_.append(",\"name_hex\":");
-    AppendJsonHex(text_, line.name);
-    text_.append(",\"action\":\"").append(line.action).append("\",\"reason\":");
-    AppendJsonText(text_, line.reason);
-    text_.append(",\"code\":").append(std::to_string(line.code));
-    text_.append(",\"size\":").append(std::to_string(line.size));
-    text_.append(",\"replaces\":");
+  static constexpr std::size_t kChunk = 32768;
+
+  static void AddJson(std::string& text, const Line& line) {
+    text.append("{\"name\":");
+    AppendJsonText(text, line.name);
+    text.append(",\"name_hex\":");
+    AppendJsonHex(text, line.name);
+    text.append(",\"action\":\"").append(line.action).append("\",\"reason\":");
+    AppendJsonText(text, line.reason);
+    text.append(",\"code\":");
+    AppendNumber(text, line.code);
+    text.append(",\"size\":");
+    AppendNumber(text, line.size);
+    text.append(",\"replaces\":");
     switch (line.replaces.kind) {
       case Replaces::kNothing:
-        text_.append("null");
+        text.append("null");
         break;
       case Replaces::kThere:
-        text_.append("\"there\"");
+        text.append("\"there\"");
         break;
       case Replaces::kMember:
-        text_.append(std::to_string(line.replaces.member + 1));
+        text.append(std::to_string(line.replaces.member + 1));
         break;
     }
-    text_.append(",\"outside\":").append(line.outside ? "true" : "false");
-    if (line.system) text_.append(",\"system\":\"").append(line.system).append("\"");
-    text_.append("}\n");
+    text.append(",\"outside\":").append(line.outside ? "true" : "false");
+    if (line.system) text.append(",\"system\":\"").append(line.system).append("\"");
+    text.append("}\n");
   }
 
   const archive::EntryList& entries_;
   bool json_;
-  std::string text_;
+  std::string here_;
+  std::string aside_;
 };
 
 struct Tally {
@@ -170,121 +194,139 @@ std::string StopReason(const archive::TZRQEntry& entry, const MemberForecast& fo
   return FailureText(forecast.code);
 }
 
-std::string WriteReason(const archive::TZRQEntry& entry, const MemberForecast& forecast,
-                        const Report& report) {
-  std::string reason = Bytes(entry.Size);
+// Into `reason`, which each line uses again.
+void WriteReason(const archive::TZRQEntry& entry, const MemberForecast& forecast,
+                 const Report& report, std::string& reason) {
+  reason.clear();
+  AppendBytes(reason, entry.Size);
   if (forecast.to_standard_output) reason.append(" to standard output");
   if (forecast.member) reason.append(", replacing the file of " + report.Member(*forecast.member));
   if (forecast.replaces_file_there) reason.append(", replacing the file there");
   if (forecast.outside) reason.append(", through a link that leads outside the folder");
   if (forecast.other_names) reason.append(", a file with other names, which take its bytes too");
-  return reason;
 }
 
-Tally Here(const archive::EntryList& entries, const std::vector<MemberForecast>& forecasts,
-           Report& report) {
-  Tally tally;
-  const System& system = archive::ThisSystem();
-  for (std::size_t i = 0; i < entries.Count(); ++i) {
-    const MemberForecast& forecast = forecasts[i];
-    const archive::TZRQEntry& entry = entries[i];
+// The run told member by member, and what the other system's name rules change, member
+// by member, whatever the folder: the name's one walk tells both systems' verdicts and keys.
+class Forecaster final : public archive::ForecastTold {
+ public:
+  Forecaster(const archive::EntryList& entries, Report& report)
+      : entries_(entries),
+        report_(report),
+        here_(&archive::ThisSystem() == &archive::kSystems[0] ? 0 : 1),
+        keys_{archive::MemberKeys(entries), archive::MemberKeys(entries)} {}
+
+  void Told(std::size_t index, const MemberForecast& forecast) override {
+    Here(index, forecast);
+    Elsewhere(index, &forecast);
+    told_ = index + 1;
+  }
+
+  // The members the run does not reach, which only the other system's rules tell of.
+  void Rest() {
+    for (std::size_t i = told_; i < entries_.Count(); ++i) Elsewhere(i, nullptr);
+  }
+
+  const Tally& Counts() const { return tally_; }
+
+ private:
+  void Here(std::size_t i, const MemberForecast& forecast) {
+    const archive::TZRQEntry& entry = entries_[i];
     switch (forecast.action) {
       case MemberForecast::kNotReached:
-        return tally;
+        return;
       case MemberForecast::kSkip:
-        ++tally.skipped;
-        report.Add({"skip", entry.Name, SkipReason(entry.Name, system), platform::kSuccess, nullptr,
-                    entry.Size});
-        break;
+        ++tally_.skipped;
+        report_.Add({"skip", entry.Name,
+                     SkipReason(entry.Name, forecast.skip, archive::kSystems[here_]),
+                     platform::kSuccess, nullptr, entry.Size});
+        return;
       case MemberForecast::kStop: {
-        tally.stop = i;
+        tally_.stop = i;
         // A member cut short still makes its file, replacing what was there.
         const bool made = forecast.code == support::kReadPastEnd;
-        const Replaces replaces = made ? Counted(forecast, tally) : Replaces{};
-        std::string reason = StopReason(entry, forecast, report);
+        const Replaces replaces = made ? Counted(forecast, tally_) : Replaces{};
+        std::string reason = StopReason(entry, forecast, report_);
         if (made && forecast.outside) {
-          ++tally.outside;
+          ++tally_.outside;
           reason.append(", through a link that leads outside the folder");
         }
-        report.Add({"stop", entry.Name, std::move(reason), forecast.code, nullptr, entry.Size,
-                    replaces, made && forecast.outside});
-        return tally;
+        report_.Add({"stop", entry.Name, reason, forecast.code, nullptr, entry.Size, replaces,
+                     made && forecast.outside});
+        return;
       }
       case MemberForecast::kWrite: {
-        ++tally.written;
-        if (forecast.outside) ++tally.outside;
-        if (forecast.other_names) ++tally.other_names;
-        const Replaces replaces = Counted(forecast, tally);
-        report.Add({"write", entry.Name, WriteReason(entry, forecast, report), platform::kSuccess,
-                    nullptr, entry.Size, replaces, forecast.outside});
-        break;
+        ++tally_.written;
+        if (forecast.outside) ++tally_.outside;
+        if (forecast.other_names) ++tally_.other_names;
+        const Replaces replaces = Counted(forecast, tally_);
+        WriteReason(entry, forecast, report_, reason_);
+        report_.Add({"write", entry.Name, reason_, platform::kSuccess, nullptr, entry.Size,
+                     replaces, forecast.outside});
+        return;
       }
     }
   }
-  return tally;
-}
 
-// Which members the system skips for their names; those the run reached here are known.
-std::vector<bool> Skipped(const archive::EntryList& entries, const System& system,
-                          const std::vector<MemberForecast>* reached = nullptr) {
-  std::vector<bool> skipped(entries.Count());
-  for (std::size_t i = 0; i < entries.Count(); ++i) {
-    const MemberForecast::Action action =
-        reached != nullptr ? (*reached)[i].action : MemberForecast::kNotReached;
-    skipped[i] = action == MemberForecast::kNotReached
-                     ? archive::Judge(entries[i].Name, system) != archive::NameCheck::kWritable
-                     : action == MemberForecast::kSkip;
+  // The member before `i`, called `name`, whose file it replaces on system `s`, if any, among
+  // those not skipped there: the last earlier one whose name the system's files read alike.
+  std::size_t Earlier(std::size_t s, std::size_t i, std::string_view name, bool skipped) {
+    keys_[s].Put(name, skipped ? std::string_view() : read_.key[s]);
+    return name.empty() || skipped ? kNone : last_[s].Put(i);
   }
-  return skipped;
-}
 
-// The member before each whose file it replaces on `system`, if any, among those not
-// skipped there: the last earlier one whose name the system's files read alike.
-std::vector<std::size_t> Earlier(const archive::EntryList& entries, const System& system,
-                                 const std::vector<bool>& skipped) {
-  const archive::FileKeys keys(entries, system);
-  archive::LastByKey<archive::FileKeys> last(keys, entries.Count());
-  std::vector<std::size_t> earlier(entries.Count(), kNone);
-  for (std::size_t i = 0; i < entries.Count(); ++i) {
-    if (!entries[i].Name.empty() && !skipped[i]) earlier[i] = last.Put(i);
-  }
-  return earlier;
-}
-
-// What the other system's name rules change, member by member, whatever the folder.
-void Elsewhere(const archive::EntryList& entries, const std::vector<MemberForecast>& forecasts,
-               const System& there, Report& report) {
-  const System& here = archive::ThisSystem();
-  const std::vector<bool> skipped_there = Skipped(entries, there);
-  const std::vector<bool> skipped_here = Skipped(entries, here, &forecasts);
-  const std::vector<std::size_t> earlier_there = Earlier(entries, there, skipped_there);
-  const std::vector<std::size_t> earlier_here = Earlier(entries, here, skipped_here);
-  for (std::size_t i = 0; i < entries.Count(); ++i) {
-    const std::string_view name = entries[i].Name;
-    if (skipped_there[i]) {
-      if (!skipped_here[i]) {
-        report.Add({"skip", name, SkipReason(name, there), 0, there.name, entries[i].Size});
+  // What the other system's rules change for member `i`; `forecast`: the run's, where it
+  // reached the member.
+  void Elsewhere(std::size_t i, const MemberForecast* forecast) {
+    const std::size_t there_at = 1 - here_;
+    const System& there = archive::kSystems[there_at];
+    const archive::TZRQEntry& entry = entries_[i];
+    const std::string_view name = entry.Name;
+    const std::uint32_t size = entry.Size;
+    archive::ReadOnEach(name, read_);
+    const bool skipped_there = read_.check[there_at] != archive::NameCheck::kWritable;
+    const bool skipped_here = forecast != nullptr
+                                  ? forecast->action == MemberForecast::kSkip
+                                  : read_.check[here_] != archive::NameCheck::kWritable;
+    const std::size_t before_there = Earlier(there_at, i, name, skipped_there);
+    const std::size_t before_here = Earlier(here_, i, name, skipped_here);
+    if (skipped_there) {
+      if (!skipped_here) {
+        report_.Add(
+            {"skip", name, SkipReason(name, read_.check[there_at], there), 0, there.name, size});
       }
-      continue;
+      return;
     }
-    if (skipped_here[i]) {
-      report.Add({"write", name, Bytes(entries[i].Size), 0, there.name, entries[i].Size});
+    if (skipped_here) {
+      reason_.clear();
+      AppendBytes(reason_, size);
+      report_.Add({"write", name, reason_, 0, there.name, size});
     }
-    const std::size_t before_there = earlier_there[i], before_here = earlier_here[i];
-    if (before_there != kNone && entries[before_there].Name != name &&
+    if (before_there != kNone && entries_[before_there].Name != name &&
         before_there != before_here) {
-      report.Add({"write", name,
-                  "replacing the file of " + report.Member(before_there) + ", the same name to " +
-                      there.name,
-                  0, there.name, entries[i].Size, Replaces{Replaces::kMember, before_there}});
+      report_.Add({"write", name,
+                   "replacing the file of " + report_.Member(before_there) + ", the same name to " +
+                       there.name,
+                   0, there.name, size, Replaces{Replaces::kMember, before_there}});
     } else if (before_here != kNone && before_here != before_there) {
-      report.Add({"write", name,
-                  Bytes(entries[i].Size) + ", a file of its own, not the file of " +
-                      report.Member(before_here),
-                  0, there.name, entries[i].Size});
+      report_.Add(
+          {"write", name,
+           Bytes(size) + ", a file of its own, not the file of " + report_.Member(before_here), 0,
+           there.name, size});
     }
   }
-}
+
+  const archive::EntryList& entries_;
+  Report& report_;
+  const std::size_t here_;  // this system's place in kSystems
+  Tally tally_;
+  std::size_t told_ = 0;
+  std::string reason_;
+  archive::NameOnEach read_;
+  archive::MemberKeys keys_[2];
+  archive::LastByKey<archive::MemberKeys> last_[2] = {{keys_[0], entries_.Count()},
+                                                      {keys_[1], entries_.Count()}};
+};
 
 void Summary(const Tally& tally, bool json, int status) {
   const std::string stop = tally.stop ? std::to_string(*tally.stop + 1) : std::string("null");
@@ -345,19 +387,17 @@ int Check(const Options& options) {
     }
     return kProblem;
   }
-  std::vector<MemberForecast> forecasts;
-  const platform::Code code = archive::ForecastRun(opened.Archive(), folder, forecasts);
-  if (code != platform::kSuccess) {
-    Problem(*folder, FailureText(code));
-    return kTrouble;
-  }
   Tally tally;
   {
     Report report(opened.Entries(), json);
-    tally = Here(opened.Entries(), forecasts, report);
-    for (const System& system : archive::kSystems) {
-      if (&system != &archive::ThisSystem()) Elsewhere(opened.Entries(), forecasts, system, report);
+    Forecaster forecaster(opened.Entries(), report);
+    const platform::Code code = archive::ForecastRun(opened.Archive(), folder, forecaster);
+    if (code != platform::kSuccess) {
+      Problem(*folder, FailureText(code));
+      return kTrouble;
     }
+    forecaster.Rest();
+    tally = forecaster.Counts();
   }
   const bool replace_ok = options.Has("--replace-ok");
   const int status = tally.Whole(opened.Entries().Count(), replace_ok) ? kSuccess : kProblem;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "zrq/utf8.h"
+#include "archive/utf8.h"
 
 namespace zrq {
 namespace {
@@ -36,7 +36,7 @@ void AppendJsonText(std::string& to, std::string_view name) {
   std::size_t i = 0;
   while (i < name.size()) {
     std::uint32_t c = 0;
-    const std::size_t length = Utf8Character(name.substr(i), c);
+    const std::size_t length = archive::Utf8Character(name.substr(i), c);
     AppendCodePoint(to, length == 0 ? 0xFFFD : c);
     i += length == 0 ? 1 : length;
   }

@@ -1,61 +1,9 @@
 #include "zrq/shown_name.h"
 
-#include <cstdint>
-
 #include "platform/platform.h"
-#include "zrq/utf8.h"
 
 namespace zrq {
 namespace {
-
-// Characters beyond ASCII that terminals act on or that reorder or hide what follows: the
-// C1 controls, the marks and embeddings of bidirectional text, the line and paragraph
-// separators, and the invisible ones of zero width.
-bool Acts(std::uint32_t c) {
-  return (c >= 0x80 && c <= 0x9F) || c == 0x061C || (c >= 0x200B && c <= 0x200F) ||
-         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
-}
-
-void AppendEscaped(std::string& to, unsigned char byte) {
-  static const char kDigits[] = "0123456789abcdef";
-  to.append("\\x");
-  to.push_back(kDigits[byte >> 4]);
-  to.push_back(kDigits[byte & 15]);
-}
-
-}  // namespace
-
-namespace {
-
-void Append(std::string& shown, std::string_view name, bool utf8) {
-  // Most names are shown as they stand.
-  bool plain = true;
-  for (const char c : name) plain = plain && c >= 0x20 && c < 0x7F && c != '\\';
-  if (plain) {
-    shown.append(name);
-    return;
-  }
-  std::size_t i = 0;
-  while (i < name.size()) {
-    const auto byte = static_cast<unsigned char>(name[i]);
-    if (byte >= 0x20 && byte < 0x7F) {
-      if (byte == '\\') shown.push_back('\\');
-      shown.push_back(static_cast<char>(byte));
-      ++i;
-      continue;
-    }
-    std::uint32_t c = 0;
-    const std::size_t length = utf8 && byte >= 0x80 ? Utf8Character(name.substr(i), c) : 0;
-    if (length == 0 || Acts(c)) {
-      // One byte at a time: the rest may start a character that is fine.
-      AppendEscaped(shown, byte);
-      ++i;
-      continue;
-    }
-    shown.append(name.substr(i, length));
-    i += length;
-  }
-}
 
 bool TextIsUtf8() {
   static const bool utf8 = platform::TextIsUtf8();
@@ -64,19 +12,12 @@ bool TextIsUtf8() {
 
 }  // namespace
 
-std::string Shown(std::string_view name, bool utf8) {
-  std::string shown;
-  shown.reserve(name.size());
-  Append(shown, name, utf8);
-  return shown;
-}
-
 std::string Shown(std::string_view name) {
-  return Shown(name, TextIsUtf8());
+  return archive::Shown(name, TextIsUtf8());
 }
 
 void AppendShown(std::string& to, std::string_view name) {
-  Append(to, name, TextIsUtf8());
+  archive::AppendShown(to, name, TextIsUtf8());
 }
 
 }  // namespace zrq

@@ -1,18 +1,16 @@
-// Names as zrq shows them to people. A name is bytes that anyone may have put in an
-// archive: every byte that a terminal would act on, or could not show as text, is shown
-// as \xHH instead, and a backslash as \\, so that no name moves the cursor, retitles the
-// window, hides a line or passes for another name.
+// Names as zrq shows them, in what its text output is read as.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "archive/shown_name.h"
+
 namespace zrq {
 
 // For this platform's text output.
 std::string Shown(std::string_view name);
-// For output read as UTF-8 (`utf8`) or as nothing surer than ASCII.
-std::string Shown(std::string_view name, bool utf8);
+using archive::Shown;
 // Shown(name) put at the end of `to`, which a long output builds with no string a name.
 void AppendShown(std::string& to, std::string_view name);
 

@@ -74,7 +74,9 @@ TEST(MemberPath, TellsPartsKeyAndVerdictOnEachSystem) {
   };
   archive::MemberPath path;
   path.parts = {"left over"};
+  archive::NameOnEach read;
   for (const auto& row : rows) {
+    archive::ReadOnEach(row.name, read);
     for (const archive::System& system : archive::kSystems) {
       const bool windows = system.loose_names;
       SCOPED_TRACE(std::string(row.name) + " on " + system.name);
@@ -91,6 +93,39 @@ TEST(MemberPath, TellsPartsKeyAndVerdictOnEachSystem) {
       EXPECT_EQ(path.check, archive::Judge(row.name, system));
       archive::MemberPath scratch;
       EXPECT_EQ(archive::FileKey(row.name, system, scratch), path.key);
+      // The walk for both systems at once tells the same.
+      const std::size_t at = windows ? 1 : 0;
+      EXPECT_EQ(&archive::kSystems[at], &system);
+      EXPECT_EQ(read.key[at], path.key);
+      EXPECT_EQ(read.check[at], path.check);
+    }
+  }
+}
+
+// Each member's key comes back as it was put, whether it lies in the member's name, at its
+// start or further on, or was made apart from it.
+TEST(MemberKeys, GiveBackEachKeyAsPut) {
+  const std::string_view names[] = {"./c", "a//b", "Trail. /x.", "", "d/", "x/."};
+  archive::EntryList entries;
+  for (const std::string_view name : names) {
+    entries.BeginEntry();
+    entries.AppendName(name.data(), name.size());
+    entries.FinishEntry(0, 0);
+  }
+  archive::MemberKeys keys[] = {archive::MemberKeys(entries), archive::MemberKeys(entries)};
+  std::vector<std::string> put[2];
+  archive::NameOnEach read;
+  for (std::size_t i = 0; i < entries.Count(); ++i) {
+    archive::ReadOnEach(entries[i].Name, read);
+    for (std::size_t at = 0; at < 2; ++at) {
+      keys[at].Put(entries[i].Name, read.key[at]);
+      put[at].emplace_back(read.key[at]);
+    }
+  }
+  for (std::size_t at = 0; at < 2; ++at) {
+    for (std::size_t i = 0; i < entries.Count(); ++i) {
+      SCOPED_TRACE(names[i]);
+      EXPECT_EQ(keys[at][i], put[at][i]);
     }
   }
 }

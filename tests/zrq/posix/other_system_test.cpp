@@ -22,5 +22,35 @@ TEST(ZrqCheck, TellsWhatWindowsWouldDoOtherwise) {
   EXPECT_EQ(run.status, 0);
 }
 
+// The other system's lines tell of every member, those after the run's stop too, and come
+// after the run's own: names alike only there by case, by a '\\' or "./", or by a dot at
+// the end of a part.
+TEST(ZrqCheck, TellsWhatWindowsWouldDoPastTheStop) {
+  WorkFolder folder;
+  folder.Put("a.zrq", Build({{"a", ""},
+                             {"A", ""},
+                             {"CON", ""},
+                             {"x:y", ""},
+                             {"b/c", ""},
+                             {"B/C.", ""},
+                             {"./d", ""},
+                             {".\\D", ""}}));
+  const process::Result run = folder.Zrq({"check", "a.zrq"});
+  EXPECT_EQ(run.out,
+            Lines({"write a: 0 bytes", "write A: 0 bytes", "write CON: 0 bytes",
+                   "skip x:y: outside the folder", "stop b/c: no such folder (code 3)",
+                   "on Windows, write A: replacing the file of member 1 (a), the same name to "
+                   "Windows",
+                   "on Windows, skip CON: a part that Windows reads as a device, a stream or a "
+                   "folder of dots",
+                   "on Windows, write B/C.: replacing the file of member 5 (b/c), the same name "
+                   "to Windows",
+                   "on Windows, write .\\\\D: replacing the file of member 7 (./d), the same "
+                   "name to Windows",
+                   "summary: 3 written, 1 skipped, 0 replaced by a later member, the run stops "
+                   "at member 5"}));
+  EXPECT_EQ(run.status, 1);
+}
+
 }  // namespace
 }  // namespace zrq_test

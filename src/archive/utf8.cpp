@@ -1,6 +1,6 @@
-#include "zrq/utf8.h"
+#include "archive/utf8.h"
 
-namespace zrq {
+namespace archive {
 
 std::size_t Utf8Character(std::string_view bytes, std::uint32_t& code_point) {
   if (bytes.empty()) return 0;
@@ -35,4 +35,4 @@ std::size_t Utf8Character(std::string_view bytes, std::uint32_t& code_point) {
   return length;
 }
 
-}  // namespace zrq
+}  // namespace archive

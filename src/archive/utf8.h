@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
-namespace zrq {
+namespace archive {
 
 // The length of the well-formed UTF-8 character at the start of `bytes`, 0 when there is
 // none; its code point goes to `code_point`.
 std::size_t Utf8Character(std::string_view bytes, std::uint32_t& code_point);
 
-}  // namespace zrq
+}  // namespace archive
