@@ -69,4 +69,11 @@ void AppendShown(std::string& to, std::string_view name, bool utf8) {
   Append(to, name, utf8);
 }
 
+std::string MemberCalled(const EntryList& entries, bool utf8, std::size_t index) {
+  std::string called = "member " + std::to_string(index + 1) + " (";
+  AppendShown(called, entries[index].Name, utf8);
+  called.push_back(')');
+  return called;
+}
+
 }  // namespace archive

@@ -4,8 +4,11 @@
 // window, hides a line or passes for another name.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "archive/entry_list.h"
 
 namespace archive {
 
@@ -13,5 +16,8 @@ namespace archive {
 std::string Shown(std::string_view name, bool utf8);
 // The same put at the end of `to`, which a long output builds with no string a name.
 void AppendShown(std::string& to, std::string_view name, bool utf8);
+
+// "member N (NAME)": a member by its place and its name, as told.
+std::string MemberCalled(const EntryList& entries, bool utf8, std::size_t index);
 
 }  // namespace archive

@@ -54,7 +54,7 @@ bool OpenedArchive::Open(const std::string& name) {
 }
 
 std::string MemberCalled(const archive::EntryList& entries, std::size_t index) {
-  return "member " + std::to_string(index + 1) + " (" + Shown(entries[index].Name) + ")";
+  return archive::MemberCalled(entries, TextIsUtf8(), index);
 }
 
 std::string DirectoryCutText(const OpenedArchive& archive) {

@@ -3,14 +3,11 @@
 #include "platform/platform.h"
 
 namespace zrq {
-namespace {
 
 bool TextIsUtf8() {
   static const bool utf8 = platform::TextIsUtf8();
   return utf8;
 }
-
-}  // namespace
 
 std::string Shown(std::string_view name) {
   return archive::Shown(name, TextIsUtf8());

@@ -8,6 +8,9 @@
 
 namespace zrq {
 
+// Whether zrq's text output is read as UTF-8, so that names are shown in it as such.
+bool TextIsUtf8();
+
 // For this platform's text output.
 std::string Shown(std::string_view name);
 using archive::Shown;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "library_check.h"
 #include "work_folder.h"
 
 namespace zrq_test {
@@ -217,6 +218,22 @@ TEST(ZrqCheck, AgreesWithUnzrq) {
       EXPECT_EQ(Extracted(run.out), started);
     }
     EXPECT_EQ(run.status, check.out.find("stop") != std::string::npos ? 1 : 0);
+  }
+}
+
+// libzrq's zrq_check gives zrq check --json's lines, in every case above.
+TEST(ZrqCheck, TheLibraryAgrees) {
+  for (const CheckCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    WorkFolder folder;
+    LayOut(folder, c);
+    std::vector<std::string> args = {"check", "--json"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const process::Result run = folder.Zrq(args);
+    std::optional<std::string> in;
+    if (c.args.front() == "--here") in = folder.Path("");
+    if (c.args.size() == 2 && c.args.front() != "--here") in = folder.Path(c.args.back());
+    EXPECT_EQ(LibraryCheckJson(folder.Path("a.zrq"), in), WithoutSummary(run.out));
   }
 }
 

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "library_check.h"
 #include "work_folder.h"
 
 namespace zrq_test {
@@ -153,6 +154,10 @@ void ExpectAgreement(const std::vector<Member>& members,
       looked.Zrq(here ? std::vector<std::string>{"check", "--json", "--here", archive}
                       : std::vector<std::string>{"check", "--json", archive});
   const process::Result run = ran.Unzrq({archive});
+  // The library tells what zrq check tells.
+  EXPECT_EQ(LibraryCheckJson(looked.Path(archive),
+                             here ? std::optional<std::string>(looked.Path("")) : std::nullopt),
+            WithoutSummary(check.out));
 
   // One object per member the run reaches, in order, before the other system's and the
   // summary.

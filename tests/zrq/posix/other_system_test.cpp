@@ -1,6 +1,7 @@
 // What zrq check on POSIX tells of a run on Windows.
 #include <gtest/gtest.h>
 
+#include "library_check.h"
 #include "work_folder.h"
 
 namespace zrq_test {
@@ -50,6 +51,9 @@ TEST(ZrqCheck, TellsWhatWindowsWouldDoPastTheStop) {
                    "summary: 3 written, 1 skipped, 0 replaced by a later member, the run stops "
                    "at member 5"}));
   EXPECT_EQ(run.status, 1);
+  // The library's records, the other system's after the run's own, are the same lines.
+  EXPECT_EQ(LibraryCheckJson(folder.Path("a.zrq"), std::nullopt),
+            WithoutSummary(folder.Zrq({"check", "--json", "a.zrq"}).out));
 }
 
 }  // namespace
