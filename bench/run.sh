@@ -164,7 +164,7 @@ measure_in() {  # folder, command, and what to do before each run (an empty $roo
 create_tools_for() {  # set -> the tools timed for it
   case "$1" in
     1x1GiB) echo "cp|zrq create" ;;
-    100000x1KiB) echo "GNU tar -cf|zrq create|bsdtar -cf|zip -0|7z a -mx=0|unzrq|zrq extract|GNU tar -xf" ;;
+    100000x1KiB) echo "GNU tar -cf|zrq create|bsdtar -cf|zip -0|7z a -mx=0|GNU tar -cf -|zrq create -|unzrq|zrq extract|GNU tar -xf" ;;
     200000x0) echo "unzrq|zrq extract|GNU tar -xf" ;;
   esac
 }
@@ -175,6 +175,9 @@ create_command_for() {  # tool -> "FOLDER|COMMAND"
     "zrq create") echo "$root/src|$zrq create $o/set.zrq -T $root/names" ;;
     "GNU tar -cf") echo "$root/src|tar -cf $o/set.tar -T $root/names" ;;
     "bsdtar -cf") echo "$root/src|bsdtar -cf $o/set.tar -T $root/names" ;;
+    # Into a pipe: GNU tar reads nothing for an archive sent straight to /dev/null.
+    "GNU tar -cf -") echo "$root/src|tar -cf - -T $root/names | cat" ;;
+    "zrq create -") echo "$root/src|$zrq create - -T $root/names | cat" ;;
     "zip -0") echo "$root/src|zip -q -0 $o/set.zip -@ <$root/names" ;;
     "7z a -mx=0") echo "$root/src|7z a -mx=0 -bd $o/set.7z @$root/names" ;;
     unzrq) echo "$o|$unzrq $a/set.zrq" ;;
@@ -191,7 +194,7 @@ create_side() {  # set; the ratios are to cp, GNU tar -cf and unzrq
     IFS='|' read -r folder command <<<"$(create_command_for "$tool")"
     measure_in "$folder" "$command"
     read -r median peak <"$root/result"
-    case "$tool" in unzrq | "GNU tar -cf" | cp) base=$median ;; esac
+    case "$tool" in unzrq | "GNU tar -cf" | "GNU tar -cf -" | cp) base=$median ;; esac
     create_rows+=("$(awk -v s="$1" -v d="$dir_size" -v t="$tool" -v m="$median" -v b="$base" -v p="$peak" \
       'BEGIN { printf "| %s (directory %d B) | %s | %.3f | %.2f | %.1f |", s, d, t, m, m / b, p / 1024 }')")
   done
@@ -402,7 +405,8 @@ if [ ${#create_rows[@]} -ne 0 ]; then
   echo "## zrq create and extract"
   echo
   echo "Creation runs in the set's folder and writes into another; extraction into an empty one."
-  echo "Ratio: to cp for the single file, GNU tar -cf for creation and unzrq for extraction."
+  echo "Ratio: to cp for the single file, GNU tar -cf for creation (GNU tar -cf - for creation"
+  echo "into a pipe) and unzrq for extraction."
   echo
   echo "| set | tool | median (s) | ratio | peak RSS (MiB) |"
   echo "|---|---|---:|---:|---:|"

@@ -1,4 +1,6 @@
-// One member's data, from the open file it is made from into the archive being written.
+// One input file's data into the archive being written: the one copy loop of create and
+// add, which a library over the writer shares, telling what went wrong rather than
+// printing it.
 #pragma once
 
 #include <cstdint>
@@ -9,16 +11,17 @@
 
 namespace archive {
 
-struct InputCopied {
-  enum Result { kCopied, kReadFailed, kGrew, kShrank };
-  Result result = kCopied;
-  platform::Code code = platform::kSuccess;  // kReadFailed
+struct InputFault {
+  enum Kind { kNone, kRead, kGrew, kShrank };
+  Kind kind = kNone;
+  platform::Code code = platform::kSuccess;  // kRead: the platform's code
 };
 
-// Appends `size` bytes of `in`, read from where it stands, to `writer`; a file that turns
-// out longer or shorter is told, and the data put then are not all of it. Failures of the
-// archive itself are raised.
-InputCopied CopyInput(platform::File in, std::uint64_t size, ArchiveWriter& writer,
-                      CopyProgress* progress);
+// Puts the data of `in`, an open plain file of `size` bytes, into `writer` as the next
+// member's: exactly `size` bytes, or a fault when a read fails or the file turns out
+// longer or shorter. `in` stays open. Failures of the archive itself are raised as
+// support::EInOutError.
+InputFault CopyInput(platform::File in, std::uint64_t size, ArchiveWriter& writer,
+                     CopyProgress* progress);
 
 }  // namespace archive

@@ -38,6 +38,8 @@ class LastByKey {
   // The last index put whose key is that of `index`, which need not be put itself.
   std::size_t Find(std::size_t index) {
     if (slots_.empty()) {
+      // A key past the last put, as the next of names in order is, needs no search.
+      if (put_.empty() || keys_.Before(put_.back(), index)) return kNone;
       const auto at =
           std::lower_bound(put_.begin(), put_.end(), index,
                            [this](std::uint32_t a, std::size_t b) { return keys_.Before(a, b); });

@@ -59,11 +59,10 @@ namespace {
 // on their way.
 class Taken {
  public:
-  Taken(const std::vector<std::string>& names, const System& system)
-      : keys_(names, system),
-        files_(keys_, names.size()),
-        folders_(keys_, FolderCount(names)),
-        owner_(names.size()) {}
+  Taken(const std::vector<std::string>& names, const System& system, std::size_t folders)
+      : keys_(names, system, folders), files_(keys_, names.size()), folders_(keys_, folders) {
+    owner_.resize(names.size() + folders);
+  }
 
   // What name `i` meets among those put; `clash` is left as it is when nothing.
   void Meet(std::size_t i, Clash& clash) {
@@ -88,26 +87,26 @@ class Taken {
     files_.Put(i);
     for (const std::size_t folder_key : folder_keys_) {
       folders_.Put(folder_key);
-      if (owner_.size() <= folder_key) owner_.resize(folder_key + 1);
       owner_[folder_key] = i;
     }
   }
 
  private:
-  static std::size_t FolderCount(const std::vector<std::string>& names) {
-    std::size_t count = 0;
-    for (const std::string& name : names) {
-      for (const char c : name) count += IsSeparator(c);
-    }
-    return count;
-  }
-
   FileKeys keys_;
   LastByKey<FileKeys> files_;
   LastByKey<FileKeys> folders_;
   std::vector<std::size_t> owner_;  // by the index of a folder's key: the name it is on the way to
   std::vector<std::size_t> folder_keys_;
 };
+
+// The folders on the way to all names, at most: one for each separator.
+std::size_t FolderCount(const std::vector<std::string>& names) {
+  std::size_t count = 0;
+  for (const std::string& name : names) {
+    for (const char c : name) count += IsSeparator(c);
+  }
+  return count;
+}
 
 }  // namespace
 
@@ -116,7 +115,8 @@ std::vector<Clash> Clashes(const std::vector<std::string>& names, bool every_sys
   const System& here = ThisSystem();
   const System& first = every_system ? kSystems[0] : here;
   const System& second = &first == &kSystems[0] ? kSystems[1] : kSystems[0];
-  Taken taken[] = {{names, first}, {names, second}};
+  const std::size_t folders = FolderCount(names);
+  Taken taken[] = {{names, first, folders}, {names, second, folders}};
   std::vector<Clash> clashes(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
     for (Taken& system : taken) {

@@ -229,8 +229,9 @@ FileKeys::FileKeys(const EntryList& entries, const System& system) : system_(sys
   for (std::size_t i = 0; i < entries.Count(); ++i) Take(entries[i].Name, scratch);
 }
 
-FileKeys::FileKeys(const std::vector<std::string>& names, const System& system) : system_(system) {
-  keys_.reserve(names.size());
+FileKeys::FileKeys(const std::vector<std::string>& names, const System& system, std::size_t more)
+    : system_(system) {
+  keys_.reserve(names.size() + more);
   MemberPath scratch;
   for (const std::string& name : names) Take(name, scratch);
 }

@@ -115,7 +115,8 @@ class MemberKeys {
 class FileKeys {
  public:
   FileKeys(const EntryList& entries, const System& system);
-  FileKeys(const std::vector<std::string>& names, const System& system);
+  // `more`: how many keys are to be added after the names, at most.
+  FileKeys(const std::vector<std::string>& names, const System& system, std::size_t more = 0);
   // Keys a name that no entry need have, such as one asked for, after the rest: its index.
   std::size_t Add(std::string_view name);
   // Keys a name only to look it up: one index, after the rest, whose key each call replaces.

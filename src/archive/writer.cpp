@@ -53,12 +53,40 @@ std::uint64_t ArchiveWriter::Size(std::size_t index) const {
 
 void ArchiveWriter::Begin(platform::File out) {
   out_ = out;
+  WriteHead();
+  written_ = kHeaderSize + directory_.size();
+}
+
+void ArchiveWriter::WriteHead() {
   char header[kHeaderSize];
   std::memcpy(header, kSignature, sizeof kSignature);
   PutLittleEndian32(header + sizeof kSignature, static_cast<std::uint32_t>(directory_.size()));
   support::Check(support::WriteAllOrDiskFull(out_, header, sizeof header));
   support::Check(support::WriteAllOrDiskFull(out_, directory_.data(), directory_.size()));
-  written_ = kHeaderSize + directory_.size();
+}
+
+void ArchiveWriter::BeginBeforeSizes(platform::File out) {
+  out_ = out;
+  sizes_after_ = true;
+  data_start_ = kHeaderSize + directory_.size();
+  support::Check(platform::Seek(out_, data_start_));
+  written_ = data_start_;
+}
+
+bool ArchiveWriter::PastOffsets() const {
+  return kHeaderSize + (Position() - data_start_) > kLargest32;
+}
+
+void ArchiveWriter::LeaveOut(const std::vector<bool>& left_out) {
+  std::string kept;
+  std::vector<std::uint32_t> starts;
+  for (std::size_t i = 0; i < starts_.size(); ++i) {
+    if (left_out[i]) continue;
+    starts.push_back(static_cast<std::uint32_t>(kept.size()));
+    kept.append(directory_, starts_[i], EntryEnd(i) - starts_[i]);
+  }
+  directory_ = std::move(kept);
+  starts_ = std::move(starts);
 }
 
 std::span<char> ArchiveWriter::Room() {
@@ -82,6 +110,31 @@ void ArchiveWriter::FlushBuffer() {
 
 void ArchiveWriter::Finish() {
   FlushBuffer();
+  if (!sizes_after_) return;
+  if (data_start_ != kHeaderSize + directory_.size()) MoveData();
+  support::Check(platform::Seek(out_, 0));
+  WriteHead();
+}
+
+// Front to back, a buffer at a time: each piece is read before the one it lands on is
+// written, wherever they overlap.
+void ArchiveWriter::MoveData() {
+  const std::uint64_t shift = data_start_ - (kHeaderSize + directory_.size());
+  for (std::uint64_t at = data_start_; at < written_;) {
+    const std::size_t piece =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, written_ - at));
+    support::Check(platform::Seek(out_, at));
+    std::size_t done = 0;
+    for (std::size_t got = 0; done < piece; done += got) {
+      support::Check(platform::Read(out_, buffer_.get() + done, piece - done, got));
+      if (got == 0) support::Check(support::kReadPastEnd);
+    }
+    support::Check(platform::Seek(out_, at - shift));
+    support::Check(support::WriteAllOrDiskFull(out_, buffer_.get(), piece));
+    at += piece;
+  }
+  written_ -= shift;
+  support::Check(platform::Truncate(out_, written_));
 }
 
 platform::File ArchiveWriter::Hand() {

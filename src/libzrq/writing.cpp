@@ -83,17 +83,17 @@ zrq_status Put(zrq_writer& w, const zrq_writer::Member& member, archive::Archive
     return w.failure.Fail(libzrq::StatusOfCode(code),
                           member.file + ": " + archive::FailureText(code));
   }
-  const archive::InputCopied copied = archive::CopyInput(in, member.size, writer, nullptr);
+  const archive::InputFault fault = archive::CopyInput(in, member.size, writer, nullptr);
   platform::Close(in);
-  switch (copied.result) {
-    case archive::InputCopied::kCopied:
+  switch (fault.kind) {
+    case archive::InputFault::kNone:
       return ZRQ_OK;
-    case archive::InputCopied::kReadFailed:
-      return w.failure.Fail(libzrq::StatusOfCode(copied.code),
-                            member.file + ": " + archive::FailureText(copied.code));
-    case archive::InputCopied::kGrew:
+    case archive::InputFault::kRead:
+      return w.failure.Fail(libzrq::StatusOfCode(fault.code),
+                            member.file + ": " + archive::FailureText(fault.code));
+    case archive::InputFault::kGrew:
       return w.failure.Fail(ZRQ_ERR_SYSTEM, member.file + ": it grew since it was added");
-    case archive::InputCopied::kShrank:
+    case archive::InputFault::kShrank:
       break;
   }
   return w.failure.Fail(ZRQ_ERR_SYSTEM, member.file + ": it shrank since it was added");

@@ -101,6 +101,8 @@ Code Seek(File file, std::uint64_t offset);
 Code Close(File file);
 // The file's length in bytes.
 Code Size(File file, std::uint64_t& size);
+// Cuts the file, open for writing, to `size` bytes.
+Code Truncate(File file, std::uint64_t size);
 
 // Copies up to `count` bytes of `from`, starting at `offset`, to `to` at its current
 // position, inside the operating system. `to` moves on by `done`; `from` is then at
@@ -169,6 +171,10 @@ Code IdentifyPath(const std::string& path, FileIdentity& identity);
 Code OpenInput(const std::string& path, File& file, FileIdentity& identity, std::uint64_t& size);
 // What OpenInput would tell and fail with, where the system can say it without opening.
 Code LookAtInput(const std::string& path, FileIdentity& identity, std::uint64_t& size);
+// How many inputs may be held open from OpenInput to their reading, besides the files the
+// run opens anyway; the system's limit is raised as far as it allows. None where a file
+// held is shut to its writers meanwhile.
+std::size_t InputsToHold();
 
 // The names in a folder, "." and ".." left out, in no particular order; with `plain`,
 // whether the listing itself tells that each is a plain file, no link, so that nothing more
@@ -178,8 +184,8 @@ Code ListFolder(const std::string& path, std::vector<std::string>& names,
 // Makes one folder; kAlreadyExists when something of that name is there.
 Code MakeFolder(const std::string& path);
 
-// Creates a new file for writing; kAlreadyExists when something of that name is there,
-// a link included, which is never followed.
+// Creates a new file for writing, and for reading back what was written; kAlreadyExists
+// when something of that name is there, a link included, which is never followed.
 Code CreateNew(const std::string& path, File& file);
 // Creates a new file for writing under a name no one uses in `folder` (a path's folder
 // part with its last separator, or empty for the current folder), and tells its path.

@@ -67,7 +67,7 @@ int WriteUpdated(OpenedArchive& old, const std::vector<bool>& keep,
   const archive::EntryList& entries = old.Entries();
   platform::FileIdentity identity;
   platform::Identify(old.Archive().Handle(), identity);
-  const MemberCopier copier({identity}, identity);
+  MemberCopier copier({identity}, identity);
   archive::ArchiveWriter writer;
   std::vector<std::uint64_t> sizes;
   std::size_t kept = 0;
@@ -83,7 +83,10 @@ int WriteUpdated(OpenedArchive& old, const std::vector<bool>& keep,
     return kProblem;
   }
   NewArchive fresh;
-  if (!fresh.Create(old.Path())) return kTrouble;
+  if (const platform::Code code = fresh.Create(old.Path())) {
+    Problem(old.Path(), FailureText(code));
+    return kTrouble;
+  }
   try {
     Progress progress(quiet, writer.Count(), writer.DataSize());
     writer.Begin(fresh.Handle());

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/writer.h"
@@ -78,8 +79,8 @@ int OutputTrouble(const Request& request) {
 }
 
 // False after telling which member's file failed.
-bool WriteArchive(const Request& request, const MemberCopier& copier,
-                  archive::ArchiveWriter& writer, platform::File out) {
+bool WriteArchive(const Request& request, MemberCopier& copier, archive::ArchiveWriter& writer,
+                  platform::File out) {
   Progress progress(request.quiet, writer.Count(), writer.DataSize());
   writer.Begin(out);
   for (std::size_t i = 0; i < writer.Count(); ++i) {
@@ -91,7 +92,7 @@ bool WriteArchive(const Request& request, const MemberCopier& copier,
 }
 
 // What went out cannot be taken back: a failure half-way leaves a part of an archive.
-int WriteToStandardOutput(const Request& request, const MemberCopier& copier,
+int WriteToStandardOutput(const Request& request, MemberCopier& copier,
                           archive::ArchiveWriter& writer) {
   const platform::File out = platform::StandardOutput();
   // So that this side and a reader beyond the pipe take turns less often.
@@ -106,10 +107,12 @@ int WriteToStandardOutput(const Request& request, const MemberCopier& copier,
   return kTrouble;
 }
 
-int WriteToFile(const Request& request, const MemberCopier& copier,
-                archive::ArchiveWriter& writer) {
+int WriteToFile(const Request& request, MemberCopier& copier, archive::ArchiveWriter& writer) {
   NewArchive fresh;
-  if (!fresh.Create(request.archive)) return kTrouble;
+  if (const platform::Code code = fresh.Create(request.archive)) {
+    Problem(request.archive, FailureText(code));
+    return kTrouble;
+  }
   try {
     if (!WriteArchive(request, copier, writer, fresh.Handle())) return kProblem;
   } catch (const support::EInOutError& error) {
@@ -117,6 +120,80 @@ int WriteToFile(const Request& request, const MemberCopier& copier,
     return kTrouble;
   }
   return fresh.Commit() ? kSuccess : kTrouble;
+}
+
+// Every file looked at before any byte goes out: the sizes come first.
+int LookFirst(const Request& request, const std::vector<std::string>& names,
+              const std::vector<bool>& in_a_folder, MemberCopier& copier, bool all_named) {
+  archive::ArchiveWriter writer;
+  const InputsLooked looked =
+      LookAtInputs(names, in_a_folder, copier, writer, request.skip_refused);
+  const bool refused = !all_named || looked != InputsLooked::kAll;
+  if (looked == InputsLooked::kNone || (refused && !request.skip_refused)) {
+    return kProblem;
+  }
+  const int status = ToStandardOutput(request) ? WriteToStandardOutput(request, copier, writer)
+                                               : WriteToFile(request, copier, writer);
+  return status == kSuccess && refused ? kProblem : status;
+}
+
+// The last part of a path.
+std::string_view LastPart(std::string_view path) {
+  const std::size_t end = path.find_last_of(platform::kPathSeparators);
+  return end == std::string_view::npos ? path : path.substr(end + 1);
+}
+
+// Whether a folder being packed holds the archive being replaced under its own name, as
+// another run over the same folder meets it.
+bool MeetsTheArchive(const Request& request, const std::vector<std::string>& names,
+                     const std::vector<bool>& in_a_folder,
+                     const std::optional<platform::FileIdentity>& passed_over) {
+  if (!passed_over) return false;
+  const std::string_view own = LastPart(request.archive);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    platform::FileIdentity identity;
+    if (in_a_folder[i] && LastPart(names[i]) == own &&
+        platform::IdentifyPath(names[i], identity) == platform::kSuccess &&
+        identity == *passed_over) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A file takes the sizes after the data, so each input is opened once and read there and
+// then. Not where standard output needs the sizes first, where the progress line tells the
+// bytes' total, where nothing is to be written anyway, or where the directory alone would
+// pass 4 GiB; nor when the new file cannot be made, whose failure comes after the refusals.
+// Nor where the archive itself is met in a folder: left out, it would have all the data
+// after it moved up.
+std::optional<int> WriteInOneLook(const Request& request, const std::vector<std::string>& names,
+                                  const std::vector<bool>& in_a_folder, const MemberCopier& copier,
+                                  bool all_named,
+                                  const std::optional<platform::FileIdentity>& passed_over) {
+  if (ToStandardOutput(request) || Progress::Shown(request.quiet) ||
+      (!all_named && !request.skip_refused) ||
+      MeetsTheArchive(request, names, in_a_folder, passed_over)) {
+    return std::nullopt;
+  }
+  archive::ArchiveWriter writer;
+  for (const std::string& name : names) {
+    if (!writer.AddName(name)) return std::nullopt;
+  }
+  NewArchive fresh;
+  if (fresh.Create(request.archive) != platform::kSuccess) return std::nullopt;
+  InputsLooked looked = InputsLooked::kNone;
+  try {
+    writer.BeginBeforeSizes(fresh.Handle());
+    looked = CopyInputsOnce(names, in_a_folder, copier, writer, request.skip_refused);
+    if (looked == InputsLooked::kNone) return kProblem;
+    writer.Finish();
+  } catch (const support::EInOutError& error) {
+    Problem(request.archive, FailureText(error.Code()));
+    return kTrouble;
+  }
+  if (!fresh.Commit()) return kTrouble;
+  return all_named && looked == InputsLooked::kAll ? kSuccess : kProblem;
 }
 
 }  // namespace
@@ -135,17 +212,12 @@ int Create(const Options& options) {
   std::vector<std::string> names;
   std::vector<bool> in_a_folder;
   const bool all_named = GatherNames(request.inputs, names, in_a_folder);
-  const MemberCopier copier(NotMembers(request), passed_over);
-  archive::ArchiveWriter writer;
-  const InputsLooked looked =
-      LookAtInputs(names, in_a_folder, copier, writer, request.skip_refused);
-  const bool refused = !all_named || looked != InputsLooked::kAll;
-  if (looked == InputsLooked::kNone || (refused && !request.skip_refused)) {
-    return kProblem;
+  MemberCopier copier(NotMembers(request), passed_over);
+  if (const std::optional<int> status =
+          WriteInOneLook(request, names, in_a_folder, copier, all_named, passed_over)) {
+    return *status;
   }
-  const int status = ToStandardOutput(request) ? WriteToStandardOutput(request, copier, writer)
-                                               : WriteToFile(request, copier, writer);
-  return status == kSuccess && refused ? kProblem : status;
+  return LookFirst(request, names, in_a_folder, copier, all_named);
 }
 
 }  // namespace zrq

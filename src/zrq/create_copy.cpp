@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "archive/input_copy.h"
+#include "support/in_out_error.h"
 #include "zrq/console.h"
 #include "zrq/failure_text.h"
 
@@ -24,11 +25,41 @@ std::string OpenRefusal(const std::string& name, platform::Code code) {
   return FailureText(code);
 }
 
+std::string FaultText(const archive::InputFault& fault) {
+  switch (fault.kind) {
+    case archive::InputFault::kGrew:
+      return "it grew while it was read";
+    case archive::InputFault::kShrank:
+      return "it shrank while it was read";
+    default:
+      return FailureText(fault.code);
+  }
+}
+
+// Tells `writer` the sizes of its members whose size is still untold, in order; false
+// after telling the first that would start past 4 GiB, as do all after it.
+bool TellSizes(const std::vector<std::uint64_t>& sizes, archive::ArchiveWriter& writer) {
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    if (!writer.Takes(sizes[i])) {
+      return Refused(std::string(writer.Name(i)),
+                     "the archive would pass 4 GiB before this member, past its 32-bit offsets");
+    }
+    writer.AddSize(sizes[i]);
+  }
+  return true;
+}
+
 }  // namespace
 
 MemberCopier::MemberCopier(std::vector<platform::FileIdentity> not_members,
                            std::optional<platform::FileIdentity> passed_over)
     : not_members_(std::move(not_members)), passed_over_(passed_over) {}
+
+MemberCopier::~MemberCopier() {
+  for (const platform::File in : held_) {
+    if (in.IsOpen()) platform::Close(in);
+  }
+}
 
 MemberCopier::Looked MemberCopier::Look(const std::string& name, bool in_a_folder,
                                         std::uint64_t& size) const {
@@ -38,6 +69,25 @@ MemberCopier::Looked MemberCopier::Look(const std::string& name, bool in_a_folde
     Refused(name, OpenRefusal(name, code));
     return kRefused;
   }
+  return Judge(name, in_a_folder, identity, size);
+}
+
+MemberCopier::Looked MemberCopier::Open(const std::string& name, bool in_a_folder,
+                                        platform::File& in, std::uint64_t& size) const {
+  platform::FileIdentity identity;
+  const platform::Code code = platform::OpenInput(name, in, identity, size);
+  if (code != platform::kSuccess) {
+    Refused(name, OpenRefusal(name, code));
+    return kRefused;
+  }
+  const Looked looked = Judge(name, in_a_folder, identity, size);
+  if (looked != kMember) platform::Close(in);
+  return looked;
+}
+
+MemberCopier::Looked MemberCopier::Judge(const std::string& name, bool in_a_folder,
+                                         const platform::FileIdentity& identity,
+                                         std::uint64_t size) const {
   // As tar does: the archive met in a folder being packed is left out, named outright
   // it is refused.
   if (in_a_folder && passed_over_ == identity) {
@@ -55,41 +105,39 @@ MemberCopier::Looked MemberCopier::Look(const std::string& name, bool in_a_folde
   return kMember;
 }
 
-bool MemberCopier::Copy(std::size_t index, archive::ArchiveWriter& writer,
-                        Progress& progress) const {
+void MemberCopier::Hold(std::size_t index, platform::File in) {
+  if (held_.size() <= index) held_.resize(index + 1);
+  held_[index] = in;
+}
+
+bool MemberCopier::Copy(std::size_t index, archive::ArchiveWriter& writer, Progress& progress) {
   const std::string name(writer.Name(index));
   platform::File in;
-  platform::FileIdentity identity;
-  std::uint64_t size = 0;
-  const platform::Code code = platform::OpenInput(name, in, identity, size);
-  if (code != platform::kSuccess) return Refused(name, OpenRefusal(name, code));
-  const archive::InputCopied copied = archive::CopyInput(in, writer.Size(index), writer, &progress);
-  std::string problem;
-  switch (copied.result) {
-    case archive::InputCopied::kCopied:
-      break;
-    case archive::InputCopied::kReadFailed:
-      problem = FailureText(copied.code);
-      break;
-    case archive::InputCopied::kGrew:
-      problem = "it grew while it was read";
-      break;
-    case archive::InputCopied::kShrank:
-      problem = "it shrank while it was read";
-      break;
+  if (index < held_.size()) std::swap(in, held_[index]);
+  if (!in.IsOpen()) {
+    platform::FileIdentity identity;
+    std::uint64_t size = 0;
+    const platform::Code code = platform::OpenInput(name, in, identity, size);
+    if (code != platform::kSuccess) return Refused(name, OpenRefusal(name, code));
   }
+  const archive::InputFault fault = archive::CopyInput(in, writer.Size(index), writer, &progress);
   platform::Close(in);
-  return problem.empty() || Refused(name, problem);
+  return fault.kind == archive::InputFault::kNone || Refused(name, FaultText(fault));
 }
 
 InputsLooked LookAtInputs(const std::vector<std::string>& names,
-                          const std::vector<bool>& in_a_folder, const MemberCopier& copier,
+                          const std::vector<bool>& in_a_folder, MemberCopier& copier,
                           archive::ArchiveWriter& writer, bool skip_refused,
                           std::vector<std::uint64_t> sizes) {
   bool all_taken = true;
+  std::size_t to_hold = platform::InputsToHold();
   for (std::size_t i = 0; i < names.size(); ++i) {
     std::uint64_t size = 0;
-    switch (copier.Look(names[i], in_a_folder[i], size)) {
+    platform::File in;
+    const MemberCopier::Looked looked = to_hold != 0
+                                            ? copier.Open(names[i], in_a_folder[i], in, size)
+                                            : copier.Look(names[i], in_a_folder[i], size);
+    switch (looked) {
       case MemberCopier::kRefused:
         all_taken = false;
         break;
@@ -98,22 +146,59 @@ InputsLooked LookAtInputs(const std::vector<std::string>& names,
       case MemberCopier::kMember:
         if (!writer.AddName(names[i])) {
           all_taken = Refused(names[i], "the directory would pass 4 GiB");
+          if (in.IsOpen()) platform::Close(in);
         } else {
           sizes.push_back(size);
+          if (in.IsOpen()) copier.Hold(writer.Count() - 1, in);
+          to_hold -= in.IsOpen();
         }
         break;
     }
   }
   if (!all_taken && !skip_refused) return InputsLooked::kNone;
-  // Once one member starts past 4 GiB, so do all after it.
-  for (std::size_t i = 0; i < sizes.size(); ++i) {
-    if (!writer.Takes(sizes[i])) {
-      Refused(std::string(writer.Name(i)),
-              "the archive would pass 4 GiB before this member, past its 32-bit offsets");
-      return InputsLooked::kNone;
+  return TellSizes(sizes, writer) ? all_taken ? InputsLooked::kAll : InputsLooked::kSome
+                                  : InputsLooked::kNone;
+}
+
+InputsLooked CopyInputsOnce(const std::vector<std::string>& names,
+                            const std::vector<bool>& in_a_folder, const MemberCopier& copier,
+                            archive::ArchiveWriter& writer, bool skip_refused) {
+  bool all_taken = true;
+  std::vector<bool> left_out(names.size());
+  std::vector<std::uint64_t> sizes;
+  // Once one of these is had, or the run is to write nothing, no more data goes out, but
+  // every file is still looked at, for the refusals that come first.
+  std::optional<std::size_t> unread;  // the first file not read whole
+  archive::InputFault fault;
+  std::optional<support::EInOutError> failed;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    platform::File in;
+    std::uint64_t size = 0;
+    const MemberCopier::Looked looked = copier.Open(names[i], in_a_folder[i], in, size);
+    if (looked != MemberCopier::kMember) {
+      left_out[i] = true;
+      all_taken = all_taken && looked == MemberCopier::kPassedOver;
+      continue;
     }
-    writer.AddSize(sizes[i]);
+    sizes.push_back(size);
+    if ((all_taken || skip_refused) && !unread && !failed && !writer.PastOffsets()) {
+      try {
+        fault = archive::CopyInput(in, size, writer, nullptr);
+        if (fault.kind != archive::InputFault::kNone) unread = i;
+      } catch (const support::EInOutError& error) {
+        failed = error;
+      }
+    }
+    platform::Close(in);
   }
+  if (!all_taken && !skip_refused) return InputsLooked::kNone;
+  writer.LeaveOut(left_out);
+  if (!TellSizes(sizes, writer)) return InputsLooked::kNone;
+  if (unread) {
+    Refused(names[*unread], FaultText(fault));
+    return InputsLooked::kNone;
+  }
+  if (failed) throw *failed;
   return all_taken ? InputsLooked::kAll : InputsLooked::kSome;
 }
 

@@ -5,13 +5,6 @@
 
 namespace zrq {
 
-bool NewArchive::Create(const std::string& target) {
-  const platform::Code code = file_.Create(target);
-  if (code == platform::kSuccess) return true;
-  Problem(target, FailureText(code));
-  return false;
-}
-
 bool NewArchive::Commit() {
   const platform::Code code = file_.Commit();
   if (code == platform::kSuccess) return true;

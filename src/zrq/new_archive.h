@@ -1,4 +1,5 @@
-// The archive that zrq create writes: the core's new file, with what goes wrong told.
+// The archive that zrq create writes: the core's new file, renamed over the target only
+// once complete and on disk, and otherwise removed.
 #pragma once
 
 #include <string>
@@ -10,8 +11,9 @@ namespace zrq {
 
 class NewArchive {
  public:
-  // Creates the file in the folder of `target`; false after telling why.
-  bool Create(const std::string& target);
+  // Creates the file in the folder of `target`: kSuccess, or the platform's code, which
+  // the caller tells.
+  platform::Code Create(const std::string& target) { return file_.Create(target); }
   platform::File Handle() const { return file_.Handle(); }
   // Flushes the file to disk and renames it over the target; false after telling why.
   bool Commit();

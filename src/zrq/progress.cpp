@@ -37,10 +37,11 @@ std::string ProgressText(std::uint64_t members_done, std::uint64_t members,
 }  // namespace
 
 Progress::Progress(bool quiet, std::uint64_t members, std::uint64_t bytes)
-    : enabled_(!quiet && platform::StandardErrorIsTerminal()),
-      members_(members),
-      bytes_(bytes),
-      next_(Clock::now() + kQuietStart) {}
+    : enabled_(Shown(quiet)), members_(members), bytes_(bytes), next_(Clock::now() + kQuietStart) {}
+
+bool Progress::Shown(bool quiet) {
+  return !quiet && platform::StandardErrorIsTerminal();
+}
 
 Progress::~Progress() {
   if (shown_ == 0) return;

@@ -15,6 +15,8 @@ class Progress final : public archive::CopyProgress {
  public:
   // `bytes` 0: the total is not known.
   Progress(bool quiet, std::uint64_t members, std::uint64_t bytes);
+  // Whether the line may be shown at all.
+  static bool Shown(bool quiet);
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
   ~Progress();

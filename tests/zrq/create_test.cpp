@@ -244,5 +244,35 @@ TEST(ZrqCreate, SkipRefusedWritesTheRest) {
   }
 }
 
+// A file written whole before a later one is refused: the data after the room of the
+// member left out moves up, in pieces larger than a buffer, and the file comes out as
+// standard output's bytes, where every size went out first.
+TEST(ZrqCreate, AMemberLeftOutMovesTheDataAfterItUp) {
+  const std::vector<zrq::Member> files = {
+      {"big", Bytes((3 << 20) + 7, 2)}, {"small", "s"}, {"big2", Bytes((2 << 20) + 1, 3)}};
+  const struct {
+    std::vector<std::string> inputs;
+    std::vector<zrq::Member> members;
+  } rows[] = {
+      {{"missing", "big", "small"}, {files[0], files[1]}},
+      {{"big", "missing", "big2", "small"}, {files[0], files[2], files[1]}},
+      {{"small", "big", "big2", "missing"}, {files[1], files[0], files[2]}},
+      {{"missing", "folder"}, {}},
+  };
+  for (const auto& row : rows) {
+    WorkFolder folder;
+    PutMembers(folder, files);
+    folder.MakeFolder("folder");
+    std::vector<std::string> args = {"create", "--skip-refused", "out.zrq"};
+    args.insert(args.end(), row.inputs.begin(), row.inputs.end());
+    const process::Result run = folder.Zrq(args);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(folder.Read("out.zrq"), zrq::Build(row.members)) << row.inputs[0];
+    args[2] = "-";
+    EXPECT_EQ(folder.Zrq(args).out, zrq::Build(row.members)) << row.inputs[0];
+    EXPECT_EQ(folder.Tree().size(), files.size() + 2) << "a file was left beside the archive";
+  }
+}
+
 }  // namespace
 }  // namespace zrq_test

@@ -132,6 +132,10 @@ Code Size(File file, std::uint64_t& size) {
   return kSuccess;
 }
 
+Code Truncate(File file, std::uint64_t size) {
+  return ftruncate(Descriptor(file), static_cast<off_t>(size)) == 0 ? kSuccess : LastError();
+}
+
 Code CopyInside(File from, std::uint64_t offset, File to, std::size_t count, std::size_t& done) {
   if (count > SSIZE_MAX) count = SSIZE_MAX;
   off_t position = static_cast<off_t>(offset);

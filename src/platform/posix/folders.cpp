@@ -1,9 +1,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -79,6 +81,22 @@ Code LookAtInput(const std::string& path, FileIdentity& identity, std::uint64_t&
   identity.index = static_cast<std::uint64_t>(status.st_ino);
   size = static_cast<std::uint64_t>(status.st_size);
   return kSuccess;
+}
+
+std::size_t InputsToHold() {
+  // Room for what else is open: the standard streams, the archives, a folder or two.
+  constexpr rlim_t kSpare = 64;
+  // Each held file costs the system memory of its own.
+  constexpr rlim_t kMost = 1 << 20;
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+  const rlim_t wanted = std::min(limit.rlim_max, kMost + kSpare);
+  if (limit.rlim_cur < wanted) {
+    const rlim_t before = limit.rlim_cur;
+    limit.rlim_cur = wanted;
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) limit.rlim_cur = before;
+  }
+  return limit.rlim_cur > kSpare ? static_cast<std::size_t>(limit.rlim_cur - kSpare) : 0;
 }
 
 Code ListFolder(const std::string& path, std::vector<std::string>& names,

@@ -10,7 +10,7 @@
 namespace platform {
 namespace {
 
-constexpr int kNewFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
+constexpr int kNewFlags = O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
 
 // Where a parallel run of this program, or a leftover, holds the name: try the next one.
 constexpr int kUniqueTries = 100;

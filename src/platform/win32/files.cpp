@@ -70,11 +70,17 @@ Code Seek(File file, std::uint64_t offset) {
   // 0xFFFFFFFF is a valid result too, so only the error code tells a failure.
   LONG high = static_cast<LONG>(offset >> 32);
   SetLastError(NO_ERROR);
-  if (SetFilePointer(Handle(file), static_cast<LONG>(offset), &high, FILE_BEGIN) ==
+  if (SetFilePointer(Handle(file), static_cast<LONG>(offset & 0xFFFFFFFFu), &high, FILE_BEGIN) ==
       INVALID_SET_FILE_POINTER) {
     return GetLastError();
   }
   return kSuccess;
+}
+
+Code Truncate(File file, std::uint64_t size) {
+  const Code code = Seek(file, size);
+  if (code != kSuccess) return code;
+  return SetEndOfFile(Handle(file)) ? kSuccess : GetLastError();
 }
 
 Code Close(File file) {

@@ -114,6 +114,11 @@ Code LookAtInput(const std::string& path, FileIdentity& identity, std::uint64_t&
   return code;
 }
 
+// OpenInput keeps writers out of the file while it is open.
+std::size_t InputsToHold() {
+  return 0;
+}
+
 Code ListFolder(const std::string& path, std::vector<std::string>& names,
                 std::vector<bool>* plain) {
   std::string pattern = path;

@@ -22,7 +22,7 @@ std::string UniqueName(const std::string& folder, unsigned serial) {
 // Others may delete the file while it is open: the interrupt handler, which runs on a
 // thread of its own, removes it so.
 Code CreateNew(const std::string& path, File& file) {
-  const HANDLE handle = CreateFileW(win32::WidePath(path).c_str(), GENERIC_WRITE,
+  const HANDLE handle = CreateFileW(win32::WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {

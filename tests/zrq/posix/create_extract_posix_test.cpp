@@ -394,6 +394,34 @@ TEST(ZrqCreatePosix, FollowsLinksAndRefusesOtherKindsOfFile) {
   EXPECT_EQ(folder.Tree().size(), 8u) << "a file was left beside the archive";
 }
 
+// Read as it is opened, a file that fails on its read is told only where no file is
+// refused, and only the first: looking at every file first told the refusals alone.
+TEST(ZrqCreatePosix, RefusalsComeBeforeAFileThatFailsOnItsRead) {
+  WorkFolder folder;
+  folder.Put("a", "1");
+  folder.Put("out.zrq", "old");
+  fs::create_symlink("/proc/self/status", folder.Path("grows"));
+  fs::create_symlink("/proc/self/mem", folder.Path("unreadable"));
+  const struct {
+    std::vector<std::string> inputs;
+    std::string err;
+  } rows[] = {
+      {{"grows", "a", "missing"}, "zrq: missing: no such file\n"},
+      {{"a", "unreadable", "missing", "out.zrq"},
+       "zrq: missing: no such file\nzrq: out.zrq: the archive itself cannot be a member\n"},
+      {{"unreadable", "a", "grows"}, "zrq: unreadable: input/output error\n"},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::string> args = {"create", "out.zrq"};
+    args.insert(args.end(), row.inputs.begin(), row.inputs.end());
+    const process::Result run = folder.Zrq(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(folder.Read("out.zrq"), "old");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a", "grows", "out.zrq", "unreadable"}));
+  }
+}
+
 // Two links back up would give 2^n names n levels down; each is refused once instead.
 TEST(ZrqCreatePosix, RefusesLinksBackIntoTheFoldersOnTheWay) {
   WorkFolder folder;
