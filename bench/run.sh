@@ -9,14 +9,15 @@
 # names crafted to share one std::hash beside random names of the same size, "update" only
 # zrq's patterns, add, delete, test and diff beside what they are measured by, "jobs" only
 # zrq extract -j N (N from BENCH_JOBS, "1 2 4 8 16" by default) beside unzrq on tmpfs and
-# on ext4 (a folder under /var/tmp on the root file system, removed after).
+# on ext4 (a folder under /var/tmp on the root file system, removed after), "python" only
+# the Python package beside the standard library (bench/python_bench.py).
 # Not part of the test suite; needs about 8 GiB free in /dev/shm, and 2 GiB in /var/tmp
 # for "jobs".
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
 sets=${BENCH_SETS:-1x1GiB 2048x512KiB 100000x1KiB 200000x0}
-parts=${BENCH_PARTS:-extract read create pipes names update jobs}
+parts=${BENCH_PARTS:-extract read create pipes names update jobs python}
 export LC_ALL=C
 
 say() { echo "== $*" >&2; }
@@ -363,6 +364,30 @@ jobs_side() {  # set
   rm -rf "$root/out" "$ext4/out"
 }
 
+# --- the Python package: listing 200,000 empty members beside zipfile's listing of a stored
+# zip of the same files, reading a 1 GiB member beside reading a plain file of its bytes
+python_rows=()
+python_side() {
+  local p="$root/python"
+  rm -rf "$p" && mkdir -p "$p/many" "$p/big"
+  say "python: building libzrq and making the sets"
+  cmake --build "$build" --target libzrq_shared >/dev/null
+  seq -f '%048.0f' 0 199999 >"$p/names"
+  (cd "$p/many" && xargs touch <"$p/names" && "$zrq" create "$p/many.zrq" -T "$p/names" &&
+    zip -q -0 "$p/many.zip" -@ <"$p/names")
+  head -c 1G /dev/urandom >"$p/big/member.bin"
+  (cd "$p/big" && "$zrq" create "$p/big.zrq" member.bin)
+  say "python: timing"
+  ZRQ_LIBRARY="$build/libzrq.so.1" PYTHONPATH="$repo/python" PYTHONDONTWRITEBYTECODE=1 \
+    python3 "$repo/bench/python_bench.py" "$runs" "$p/many.zrq" "$p/many.zip" "$p/big.zrq" \
+    member.bin "$p/big/member.bin" >"$p/rows"
+  mapfile -t python_rows <"$p/rows"
+  rm -rf "$p"
+}
+if [[ " $parts " == *" python "* ]]; then
+  python_side
+fi
+
 # The sets are made only for the parts that time them.
 [[ " $parts " =~ \ (extract|read|create|pipes|jobs)\  ]] || sets=""
 rows=()
@@ -480,6 +505,17 @@ if [ ${#update_rows[@]} -ne 0 ]; then
   echo "| what | command | median (s) | ratio | peak RSS (MiB) |"
   echo "|---|---|---:|---:|---:|"
   printf '%s\n' "${update_rows[@]}"
+  echo
+fi
+if [ ${#python_rows[@]} -ne 0 ]; then
+  echo "## Python package"
+  echo
+  echo "In one python3 process, each run from a fresh open; a member list as zipfile's list of"
+  echo "ZipInfo, the bytes of the 1 GiB member as those of a file. Ratio: to the line above."
+  echo
+  echo "| set | call | median (s) | ratio | target |"
+  echo "|---|---|---:|---:|---|"
+  printf '%s\n' "${python_rows[@]}"
   echo
 fi
 echo "Tools: $(tar --version | head -1); $(bsdtar --version); $(unzip -v | head -1 | cut -d' ' -f1-2);"

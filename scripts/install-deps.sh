@@ -17,9 +17,9 @@ architecture() {
 # libclang-rt-14-dev: the fuzzer and sanitizer run-time libraries of clang. lld: links the
 # static programs. dpkg-dev: dpkg-shlibdeps, which finds what the .deb depends on. lintian,
 # man-db, file and unzip: scripts/check-packages.sh, which checks the packages and the man
-# pages.
+# pages. python3-pytest: the Python package's tests.
 for package in g++ clang libclang-rt-14-dev lld cmake ninja-build googletest libgtest-dev \
-  libbenchmark-dev dpkg-dev lintian man-db file unzip; do
+  libbenchmark-dev dpkg-dev lintian man-db file unzip python3-pytest; do
   want "$package"
 done
 # hardening-check, for check-packages.sh too; devscripts recommends far more than it.
