@@ -7,13 +7,17 @@
 # side (list, check, cat, and check beside list on 2,000,000 members), "extract" only the extraction, "create" only zrq create and
 # extract beside their peers, "pipes" only zrq and tar through pipes, "names" only zrq on
 # names crafted to share one std::hash beside random names of the same size, "update" only
-# zrq's patterns, add, delete, test and diff beside what they are measured by.
-# Not part of the test suite; needs about 8 GiB free in /dev/shm.
+# zrq's patterns, add, delete, test and diff beside what they are measured by, "jobs" only
+# zrq extract -j N (N from BENCH_JOBS, "1 2 4 8 16" by default) beside unzrq on tmpfs and
+# on ext4 (a folder under /var/tmp on the root file system, removed after), "python" only
+# the Python package beside the standard library (bench/python_bench.py).
+# Not part of the test suite; needs about 8 GiB free in /dev/shm, and 2 GiB in /var/tmp
+# for "jobs".
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
 sets=${BENCH_SETS:-1x1GiB 2048x512KiB 100000x1KiB 200000x0}
-parts=${BENCH_PARTS:-extract read create pipes names update}
+parts=${BENCH_PARTS:-extract read create pipes names update jobs python}
 export LC_ALL=C
 
 say() { echo "== $*" >&2; }
@@ -45,7 +49,9 @@ if [ "$free_kib" -lt $((8 * 1024 * 1024)) ]; then
   exit 1
 fi
 root=$(mktemp -d /dev/shm/unzrq-bench-XXXXXX)
-trap 'rm -rf "$root"' EXIT
+ext4=""
+trap 'rm -rf "$root" ${ext4:+"$ext4"}' EXIT
+[[ " $parts " != *" jobs "* ]] || ext4=$(mktemp -d /var/tmp/unzrq-bench-XXXXXX)
 
 # --- the member sets: incompressible data from /dev/urandom
 make_set() {  # name; fills $root/src and $root/names
@@ -315,8 +321,75 @@ if [[ " $parts " == *" update "* ]]; then
   update_side
 fi
 
+# --- zrq extract -j N beside unzrq, the single-threaded yardstick, into a folder on tmpfs
+# and on ext4; the 1 GiB member beside cp, and zrq on both ends of a pipe beside tar.
+job_counts=${BENCH_JOBS:-1 2 4 8 16}
+jobs_rows=()
+jobs_row() {  # file system, set, command, what the ratio is to, its median
+  read -r median peak <"$root/result"
+  jobs_rows+=("$(awk -v f="$1" -v s="$2" -v t="$3" -v r="$4" -v m="$median" -v b="$5" -v p="$peak" \
+    'BEGIN { printf "| %s | %s | %s | %.3f | %.2f (to %s) | %.1f |", f, s, t, m, m / b, r, p / 1024 }')")
+}
+jobs_side() {  # set
+  local a="$root/arc" fs o fresh base n
+  for fs in tmpfs ext4; do
+    o="$root/out"
+    [ "$fs" = tmpfs ] || o="$ext4/out"
+    fresh="rm -rf $o && mkdir $o"
+    say "$1 on $fs: unzrq and zrq extract -j N"
+    measure_in "$o" "$unzrq $a/set.zrq" "$fresh"
+    base=$(cut -d' ' -f1 "$root/result")
+    jobs_row "$fs" "$1" "unzrq" "unzrq" "$base"
+    for n in $job_counts; do
+      measure_in "$o" "$zrq extract -j $n $a/set.zrq" "$fresh"
+      jobs_row "$fs" "$1" "zrq extract -j $n" "unzrq" "$base"
+    done
+    measure_in "$o" "$zrq extract $a/set.zrq" "$fresh"
+    jobs_row "$fs" "$1" "zrq extract (default)" "unzrq" "$base"
+    if [ "$1" = 1x1GiB ]; then
+      measure_in "$o" "cp $root/src/member.bin $o/" "$fresh"
+      base=$(cut -d' ' -f1 "$root/result")
+      jobs_row "$fs" "$1" "cp" "cp" "$base"
+      measure_in "$o" "$zrq extract $a/set.zrq" "$fresh"
+      jobs_row "$fs" "$1" "zrq extract (default)" "cp" "$base"
+    fi
+    [ "$1" = 100000x1KiB ] || continue
+    say "$1 on $fs: pipes"
+    measure_in "$root/src" "tar -cf - . | tar -xf - -C $o" "$fresh"
+    base=$(cut -d' ' -f1 "$root/result")
+    jobs_row "$fs" "$1" "tar -cf - . \| tar -xf - -C D" "tar" "$base"
+    measure_in "$root/src" "$zrq create -r - . | $zrq extract -C $o -" "$fresh"
+    jobs_row "$fs" "$1" "zrq create -r - . \| zrq extract -C D -" "tar" "$base"
+  done
+  rm -rf "$root/out" "$ext4/out"
+}
+
+# --- the Python package: listing 200,000 empty members beside zipfile's listing of a stored
+# zip of the same files, reading a 1 GiB member beside reading a plain file of its bytes
+python_rows=()
+python_side() {
+  local p="$root/python"
+  rm -rf "$p" && mkdir -p "$p/many" "$p/big"
+  say "python: building libzrq and making the sets"
+  cmake --build "$build" --target libzrq_shared >/dev/null
+  seq -f '%048.0f' 0 199999 >"$p/names"
+  (cd "$p/many" && xargs touch <"$p/names" && "$zrq" create "$p/many.zrq" -T "$p/names" &&
+    zip -q -0 "$p/many.zip" -@ <"$p/names")
+  head -c 1G /dev/urandom >"$p/big/member.bin"
+  (cd "$p/big" && "$zrq" create "$p/big.zrq" member.bin)
+  say "python: timing"
+  ZRQ_LIBRARY="$build/libzrq.so.1" PYTHONPATH="$repo/python" PYTHONDONTWRITEBYTECODE=1 \
+    python3 "$repo/bench/python_bench.py" "$runs" "$p/many.zrq" "$p/many.zip" "$p/big.zrq" \
+    member.bin "$p/big/member.bin" >"$p/rows"
+  mapfile -t python_rows <"$p/rows"
+  rm -rf "$p"
+}
+if [[ " $parts " == *" python "* ]]; then
+  python_side
+fi
+
 # The sets are made only for the parts that time them.
-[[ " $parts " =~ \ (extract|read|create|pipes)\  ]] || sets=""
+[[ " $parts " =~ \ (extract|read|create|pipes|jobs)\  ]] || sets=""
 rows=()
 for set in $sets; do
   say "$set: making members"
@@ -333,6 +406,9 @@ for set in $sets; do
   fi
   if [[ " $parts " == *" pipes "* ]]; then
     pipe_side "$set"
+  fi
+  if [[ " $parts " == *" jobs "* ]]; then
+    jobs_side "$set"
   fi
   [[ " $parts " == *" extract "* ]] || { rm -rf "$root/src" "$root/arc" "$root/out"; continue; }
   set_tools=("${tools[@]}")
@@ -398,6 +474,17 @@ if [ ${#pipe_rows[@]} -ne 0 ]; then
   printf '%s\n' "${pipe_rows[@]}"
   echo
 fi
+if [ ${#jobs_rows[@]} -ne 0 ]; then
+  echo "## zrq extract -j N"
+  echo
+  echo "Into an empty folder on tmpfs (/dev/shm) and on ext4 (/var/tmp, the root file system);"
+  echo "the archives lie on tmpfs. Ratio: to the command named."
+  echo
+  echo "| file system | set | command | median (s) | ratio | peak RSS (MiB) |"
+  echo "|---|---|---|---:|---:|---:|"
+  printf '%s\n' "${jobs_rows[@]}"
+  echo
+fi
 if [ ${#name_rows[@]} -ne 0 ]; then
   echo "## Crafted names"
   echo
@@ -418,6 +505,17 @@ if [ ${#update_rows[@]} -ne 0 ]; then
   echo "| what | command | median (s) | ratio | peak RSS (MiB) |"
   echo "|---|---|---:|---:|---:|"
   printf '%s\n' "${update_rows[@]}"
+  echo
+fi
+if [ ${#python_rows[@]} -ne 0 ]; then
+  echo "## Python package"
+  echo
+  echo "In one python3 process, each run from a fresh open; a member list as zipfile's list of"
+  echo "ZipInfo, the bytes of the 1 GiB member as those of a file. Ratio: to the line above."
+  echo
+  echo "| set | call | median (s) | ratio | target |"
+  echo "|---|---|---:|---:|---|"
+  printf '%s\n' "${python_rows[@]}"
   echo
 fi
 echo "Tools: $(tar --version | head -1); $(bsdtar --version); $(unzip -v | head -1 | cut -d' ' -f1-2);"

@@ -53,8 +53,8 @@ _zrq() {
       ;;
     extract)
       options='-C --directory --overwrite --skip-existing -v --verbose -T --files-from --null'
-      options+=' --exclude --quiet'
-      valued='-C --directory -T --files-from --exclude'
+      options+=' --exclude --quiet -j --jobs'
+      valued='-C --directory -T --files-from --exclude -j --jobs'
       ;;
     add)
       options='-r --recursive -T --files-from --null --exclude --portable --skip-refused --quiet'
@@ -68,6 +68,8 @@ _zrq() {
       ;;
     *) return ;;
   esac
+  # A number of workers is no name.
+  [[ $prev == -j || $prev == --jobs ]] && return
   # A folder to unpack into, or a list of names.
   if [[ -n $valued && " $valued " == *" $prev "* ]]; then
     compopt -o filenames 2>/dev/null

@@ -18,9 +18,10 @@ architecture() {
 # static programs. dpkg-dev: dpkg-shlibdeps, which finds what the .deb depends on. lintian,
 # man-db, file and unzip: scripts/check-packages.sh, which checks the packages and the man
 # pages. pkg-config: builds C programs against installed libzrq; abigail-tools: abidiff,
-# which compares libzrq's ABI with the one kept in packaging/.
+# which compares libzrq's ABI with the one kept in packaging/. python3-pytest: the Python
+# package's tests.
 for package in g++ clang libclang-rt-14-dev lld cmake ninja-build googletest libgtest-dev \
-  libbenchmark-dev dpkg-dev lintian man-db file unzip pkg-config abigail-tools; do
+  libbenchmark-dev dpkg-dev lintian man-db file unzip pkg-config abigail-tools python3-pytest; do
   want "$package"
 done
 # hardening-check, for check-packages.sh too; devscripts recommends far more than it.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test suite: native with g++ and clang, the same suites under
-# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzzing run, the suites
-# cross-built for aarch64 and s390x under qemu-user, the 32-bit Windows build under Wine, and
-# the packages as a user receives them. Installs what it needs first. Fails when any test
+# AddressSanitizer and UndefinedBehaviorSanitizer, zrq extract's under ThreadSanitizer, a
+# bounded fuzzing run, the suites cross-built for aarch64 and s390x under qemu-user, the
+# 32-bit Windows build under Wine, and the packages as a user receives them. Installs what it needs first. Fails when any test
 # fails. UNZRQ_SKIP_FOREIGN=1 leaves the aarch64 and s390x stages out, UNZRQ_SKIP_WINDOWS=1
 # the Windows stage; each says so.
 set -euo pipefail
@@ -32,6 +32,17 @@ echo "== sanitized build (address, undefined), g++"
 # The program under test is sanitized too: any finding aborts it and fails its case.
 UBSAN_OPTIONS=print_stacktrace=1 \
   native sanitize -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Debug -DUNZRQ_SANITIZE=ON
+echo "== ThreadSanitizer build, clang: zrq extract's workers"
+# zrq itself is built with it, so a data race among its workers fails the case.
+tsan() {
+  local dir="build-test-tsan"
+  cmake -S . -B "$dir" -G Ninja -DUNZRQ_WERROR=ON -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=Debug -DUNZRQ_TSAN=ON >/dev/null
+  cmake --build "$dir" -j "$jobs" --target zrq unzrq zrq_tests
+  (cd "$dir" && TSAN_OPTIONS=halt_on_error=1 ctest -j "$jobs" --output-on-failure \
+    --no-tests=error -R 'ZrqExtract|ZrqOptions')
+}
+tsan
 echo "== fuzzing, 60 s"
 scripts/fuzz.sh 60
 

@@ -2,6 +2,7 @@
 
 #include "archive/member_name.h"
 #include "support/in_out_error.h"
+#include "support/output_file.h"
 
 namespace archive {
 namespace {
@@ -41,7 +42,6 @@ DiskWriter::DiskWriter(Archive& archive, Existing existing)
 }
 
 DiskWriter::~DiskWriter() {
-  if (!held_.empty()) platform::CloseFolder(held_.back().folder);
   platform::CloseFolder(root_);
 }
 
@@ -75,23 +75,21 @@ bool DiskWriter::Split(std::string_view name, Obstacle& why) {
 }
 
 const platform::Folder& DiskWriter::Innermost() const {
-  return held_.empty() ? root_ : held_.back().folder;
+  return held_.empty() ? root_ : *innermost_;
 }
 
 bool DiskWriter::Reach(std::size_t count, bool make, Obstacle& why) {
   std::size_t kept = 0;
-  while (kept < held_.size() && kept < count && held_[kept].part == path_.parts[kept]) ++kept;
-  if (kept < held_.size()) {
-    // A folder above the innermost is no longer open: the way is walked again from the root.
-    platform::CloseFolder(held_.back().folder);
-    kept = 0;
-  }
+  while (kept < held_.size() && kept < count && held_[kept] == path_.parts[kept]) ++kept;
+  // A folder above the innermost is no longer open: the way is walked again from the root.
+  if (kept < held_.size()) kept = 0;
   held_.resize(kept);
+  if (kept == 0) innermost_.reset();
   while (held_.size() < count) {
-    Held next{std::string(path_.parts[held_.size()]), platform::Folder()};
+    std::string part(path_.parts[held_.size()]);
+    platform::Folder next;
     platform::PathKind found = platform::PathKind::kMissing;
-    const platform::Code code =
-        platform::OpenFolderIn(Innermost(), next.part, make, next.folder, found);
+    const platform::Code code = platform::OpenFolderIn(Innermost(), part, make, next, found);
     if (code != platform::kSuccess) {
       why = Failure(code);
       return false;
@@ -107,8 +105,12 @@ bool DiskWriter::Reach(std::size_t count, bool make, Obstacle& why) {
       }
       return false;
     }
-    if (!held_.empty()) platform::CloseFolder(held_.back().folder);
-    held_.push_back(std::move(next));
+    // The one before closes once no Place holds it either.
+    innermost_.reset(new platform::Folder(std::move(next)), [](platform::Folder* folder) {
+      platform::CloseFolder(*folder);
+      delete folder;
+    });
+    held_.push_back(std::move(part));
   }
   return true;
 }
@@ -132,16 +134,45 @@ platform::Code DiskWriter::OpenToRead(std::string_view name, platform::File& fil
   return platform::OpenToReadIn(Innermost(), std::string(path_.parts.back()), file);
 }
 
-DiskWriter::Outcome DiskWriter::Write(const TZRQEntry& entry, CopyProgress* progress,
-                                      Obstacle& why) {
-  if (!Split(entry.Name, why)) return kRefused;
-  if (!Reach(path_.parts.size() - 1, true, why)) return DiskIsFull(why) ? kFailed : kRefused;
-  const std::string name(path_.parts.back());
+DiskWriter::Outcome DiskWriter::Write(const TZRQEntry& entry, CopyProgress* progress, Obstacle& why,
+                                      const Turn& turn) {
+  if (!archive_.CanCopy(entry)) return kPassed;
+  Place place;
+  Outcome outcome = kWritten;
+  if (!Prepare(entry, place, outcome, why)) return outcome;
+  return Make(entry, place, nullptr, progress, why, turn);
+}
+
+bool DiskWriter::Prepare(const TZRQEntry& entry, Place& place, Outcome& outcome, Obstacle& why) {
+  outcome = kRefused;
+  if (!Split(entry.Name, why)) return false;
+  if (!Reach(path_.parts.size() - 1, true, why)) {
+    if (DiskIsFull(why)) outcome = kFailed;
+    return false;
+  }
+  // The root is held by this writer, which outlives every Place.
+  place.folder = held_.empty()
+                     ? std::shared_ptr<const platform::Folder>(std::shared_ptr<void>(), &root_)
+                     : innermost_;
+  place.name.assign(path_.parts.back());
+  return true;
+}
+
+DiskWriter::Outcome DiskWriter::Write(const TZRQEntry& entry, const Place& place, const Read& read,
+                                      Obstacle& why, const Turn& turn) const {
+  return Make(entry, place, &read, nullptr, why, turn);
+}
+
+DiskWriter::Outcome DiskWriter::Make(const TZRQEntry& entry, const Place& place, const Read* read,
+                                     CopyProgress* progress, Obstacle& why,
+                                     const Turn& turn) const {
+  const platform::Folder& in = *place.folder;
+  const std::string& name = place.name;
   platform::File file;
   std::string temporary;  // the new file's name until it replaces the old one
-  platform::Code code = platform::CreateIn(Innermost(), name, file);
+  platform::Code code = platform::CreateIn(in, name, file);
   if (code == platform::kAlreadyExists) {
-    const Outcome outcome = Replace(name, file, temporary, why);
+    const Outcome outcome = Replace(in, name, file, temporary, why);
     if (outcome != kWritten) return DiskIsFull(why) ? kFailed : outcome;
     code = platform::kSuccess;
   }
@@ -150,29 +181,40 @@ DiskWriter::Outcome DiskWriter::Write(const TZRQEntry& entry, CopyProgress* prog
     return DiskIsFull(why) ? kFailed : kRefused;
   }
   const std::string& written = temporary.empty() ? name : temporary;
-  platform::RemoveOnInterrupt(Innermost(), written);
-  code = Copy(entry, file, !temporary.empty(), progress);
+  platform::RemoveOnInterrupt(in, written);
+  code = Copy(entry, read, file, !temporary.empty(), progress);
   Outcome failed = code == support::kReadPastEnd ? kCutShort : kFailed;
-  if (code == platform::kSuccess && !temporary.empty()) {
-    code = platform::RenameIn(Innermost(), temporary, name);
+  const bool dropped = code == platform::kSuccess && !temporary.empty() && turn && !turn();
+  if (code == platform::kSuccess && !temporary.empty() && !dropped) {
+    code = platform::RenameIn(in, temporary, name);
     // Whatever took the old file's place is left as it is.
     if (code != platform::kSuccess) failed = kRefused;
   }
-  if (code != platform::kSuccess) platform::RemoveIn(Innermost(), written);
+  if (code != platform::kSuccess || dropped) platform::RemoveIn(in, written);
   platform::RemoveOnInterrupt(std::string());
+  if (dropped) return kLeft;
   if (code == platform::kSuccess) return kWritten;
   why = Failure(code);
   why.left = temporary.empty() ? Obstacle::kRemoved : Obstacle::kOldKept;
   return failed;
 }
 
+platform::Code DiskWriter::Remove(std::string_view name) {
+  Obstacle why;
+  if (!Split(name, why) || !Reach(path_.parts.size() - 1, false, why)) {
+    return why.kind == Obstacle::kFailure ? why.code : platform::kAccessDenied;
+  }
+  return platform::RemoveIn(Innermost(), std::string(path_.parts.back()));
+}
+
 // A new file, not the old one truncated: another link to the old one keeps its bytes.
-DiskWriter::Outcome DiskWriter::Replace(const std::string& name, platform::File& file,
-                                        std::string& temporary, Obstacle& why) {
+DiskWriter::Outcome DiskWriter::Replace(const platform::Folder& in, const std::string& name,
+                                        platform::File& file, std::string& temporary,
+                                        Obstacle& why) const {
   // It came after the first pass looked.
   if (existing_ == Existing::kSkip) return kLeft;
   platform::PathKind kind = platform::PathKind::kMissing;
-  platform::Code code = platform::StatusIn(Innermost(), name, kind, why.identity);
+  platform::Code code = platform::StatusIn(in, name, kind, why.identity);
   if (code != platform::kSuccess) {
     why = Failure(code);
     return kRefused;
@@ -186,17 +228,23 @@ DiskWriter::Outcome DiskWriter::Replace(const std::string& name, platform::File&
     return kRefused;
   }
   // Gone meanwhile (kNone): the new file takes the free name all the same.
-  code = platform::CreateUniqueIn(Innermost(), file, temporary);
+  code = platform::CreateUniqueIn(in, file, temporary);
   if (code == platform::kSuccess) return kWritten;
   why = Failure(code);
   return kRefused;
 }
 
-platform::Code DiskWriter::Copy(const TZRQEntry& entry, platform::File file, bool temporary,
-                                CopyProgress* progress) {
+platform::Code DiskWriter::Copy(const TZRQEntry& entry, const Read* read, platform::File file,
+                                bool temporary, CopyProgress* progress) const {
   platform::Code code = platform::kSuccess;
   try {
-    archive_.CopyMember(entry, file, true, progress);
+    if (read == nullptr) {
+      archive_.CopyMember(entry, file, true, progress);
+    } else {
+      // A read that failed wrote nothing of its block.
+      support::Check(read->code);
+      support::Check(support::WriteAllOrDiskFull(file, read->data.data(), read->data.size()));
+    }
     // It is to take the old file's place: its bytes are on the disk before its name is.
     if (temporary) code = platform::FlushToDisk(file);
   } catch (const support::EInOutError& error) {

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,20 +67,44 @@ class DiskWriter {
   // Opens the file there that Look told of as kFile, reached the same way, to be read.
   platform::Code OpenToRead(std::string_view name, platform::File& file);
 
-  enum Outcome { kWritten, kLeft, kRefused, kCutShort, kFailed };
+  enum Outcome { kWritten, kLeft, kRefused, kCutShort, kFailed, kPassed };
+  // Asked before a new file takes an old one's place, which nothing after can undo: false
+  // drops the new file, and the member is kLeft.
+  using Turn = std::function<bool()>;
   // Writes the member from the open archive, a file there replaced by a new one with
-  // kOverwrite. kRefused: `why` tells why, and nothing is written; kCutShort (the archive
-  // ends inside the member's data) and kFailed (a read or write failed, or the disk is
-  // full, `why`'s code): what was made is removed again, and `why.left` tells what stays.
-  // An interrupt meanwhile removes the new file too.
-  Outcome Write(const TZRQEntry& entry, CopyProgress* progress, Obstacle& why);
+  // kOverwrite. kPassed: a stream has passed its data, and nothing is made. kRefused: `why`
+  // tells why, and nothing is written; kCutShort (the archive ends inside the member's
+  // data) and kFailed (a read or write failed, or the disk is full, `why`'s code): what was
+  // made is removed again, and `why.left` tells what stays. An interrupt meanwhile removes
+  // the new file too.
+  Outcome Write(const TZRQEntry& entry, CopyProgress* progress, Obstacle& why,
+                const Turn& turn = Turn());
+
+  // Where a member's file is made: its folder, open while a Place holds it, and its name
+  // there.
+  struct Place {
+    std::shared_ptr<const platform::Folder> folder;
+    std::string name;
+  };
+  // The first half of Write, the folders on the way reached and made as Write does: false
+  // when the member is not written, `outcome` and `why` telling why.
+  bool Prepare(const TZRQEntry& entry, Place& place, Outcome& outcome, Obstacle& why);
+
+  // A member's data as the reader read it: all of it, or up to where reading it failed
+  // with `code` (kReadPastEnd where the archive ends).
+  struct Read {
+    std::string_view data;
+    platform::Code code = platform::kSuccess;
+  };
+  // The second half, from those bytes, as the copy from the archive would have written
+  // them; on any thread, while the one that prepared it goes on.
+  Outcome Write(const TZRQEntry& entry, const Place& place, const Read& read, Obstacle& why,
+                const Turn& turn) const;
+
+  // Removes the member's file, which Write made anew.
+  platform::Code Remove(std::string_view name);
 
  private:
-  struct Held {
-    std::string part;
-    platform::Folder folder;  // open only for the innermost
-  };
-
   // Reads the name into path_; false when it names no file that may be written.
   bool Split(std::string_view name, Obstacle& why);
   // Holds the folder of the first `count` parts of parts_, from the one held for the
@@ -86,18 +112,24 @@ class DiskWriter {
   // tells it, kNone when it is missing and not to be made.
   bool Reach(std::size_t count, bool make, Obstacle& why);
   const platform::Folder& Innermost() const;
-  Outcome Replace(const std::string& name, platform::File& file, std::string& temporary,
-                  Obstacle& why);
+  // The second half of Write, its data from `read` or, without it, from the archive.
+  Outcome Make(const TZRQEntry& entry, const Place& place, const Read* read, CopyProgress* progress,
+               Obstacle& why, const Turn& turn) const;
+  Outcome Replace(const platform::Folder& in, const std::string& name, platform::File& file,
+                  std::string& temporary, Obstacle& why) const;
   // Copies the member's data and closes the file, which a temporary one is first made
   // durable as; kSuccess or the failure's code.
-  platform::Code Copy(const TZRQEntry& entry, platform::File file, bool temporary,
-                      CopyProgress* progress);
+  platform::Code Copy(const TZRQEntry& entry, const Read* read, platform::File file, bool temporary,
+                      CopyProgress* progress) const;
 
   Archive& archive_;
   Existing existing_;
   std::string root_path_;
   platform::Folder root_;
-  std::vector<Held> held_;
+  // The parts of the innermost folder held, and that folder, open for as long as it or a
+  // Place holds it.
+  std::vector<std::string> held_;
+  std::shared_ptr<platform::Folder> innermost_;
   MemberPath path_;
   platform::FileIdentity archive_identity_;
 };

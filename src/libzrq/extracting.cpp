@@ -3,6 +3,7 @@
 
 #include "archive/disk_writer.h"
 #include "archive/extract_plan.h"
+#include "archive/parallel_writer.h"
 #include "libzrq/handles.h"
 
 namespace {
@@ -60,19 +61,9 @@ zrq_status Stop(zrq_archive& a, const Plan& plan, Outcomes& outcomes) {
                         first + " (ZRQ_OVERWRITE replaces it, ZRQ_SKIP_EXISTING keeps it)");
 }
 
-// Writes one member the plan keeps; false when the run ends with `status`.
-bool WriteOne(zrq_archive& a, archive::DiskWriter& writer, std::size_t i, Outcomes& outcomes,
-              zrq_status& status) {
-  const archive::TZRQEntry& entry = a.archive.Entries()[i];
-  // Refused before its file is made, and without a byte read: the rest can follow.
-  if (!a.archive.CanCopy(entry)) {
-    return outcomes.Tell(
-               i, ZRQ_REFUSED,
-               "stored before a member written earlier, and " + a.path + " is read once through") ||
-           (status = outcomes.Aborted(), false);
-  }
-  archive::Obstacle why;
-  const archive::DiskWriter::Outcome outcome = writer.Write(entry, nullptr, why);
+// Tells the writer's outcome for member `i`; false when the run ends with `status`.
+bool TellWritten(zrq_archive& a, std::size_t i, archive::DiskWriter::Outcome outcome,
+                 const archive::Obstacle& why, Outcomes& outcomes, zrq_status& status) {
   bool told = true;
   switch (outcome) {
     case archive::DiskWriter::kWritten:
@@ -80,6 +71,11 @@ bool WriteOne(zrq_archive& a, archive::DiskWriter& writer, std::size_t i, Outcom
       break;
     case archive::DiskWriter::kLeft:
       told = outcomes.Tell(i, ZRQ_KEPT, "a file of that name exists, and is kept");
+      break;
+    case archive::DiskWriter::kPassed:
+      told = outcomes.Tell(
+          i, ZRQ_REFUSED,
+          "stored before a member written earlier, and " + a.path + " is read once through");
       break;
     case archive::DiskWriter::kRefused:
       told = outcomes.Tell(i, ZRQ_REFUSED, archive::ObstacleText(why) + ", not written");
@@ -119,24 +115,38 @@ zrq_status Extract(zrq_archive& a, const char* folder, unsigned flags,
   }
   const Plan plan = archive::MakePlan(entries, writer, selected, existing);
   if (plan.stop) return Stop(a, plan, outcomes);
-  std::size_t next_told = 0;
-  for (std::size_t i = 0; i < entries.Count(); ++i) {
-    if (!selected[i]) continue;
-    zrq_status status = ZRQ_OK;
-    switch (plan.steps[i]) {
-      case Plan::kRefused:
-        while (plan.told[next_told].member != i) ++next_told;
-        if (!outcomes.Tell(i, ZRQ_REFUSED, plan.told[next_told].why)) return outcomes.Aborted();
-        break;
-      case Plan::kLeave:
-        if (!outcomes.Tell(i, ZRQ_KEPT, "a later member of the same file, or a file kept there"))
-          return outcomes.Aborted();
-        break;
-      case Plan::kWrite:
-        if (!WriteOne(a, writer, i, outcomes, status)) return status;
-        break;
+  // The members the plan passes over are told in their places among those written.
+  std::size_t next = 0, next_told = 0;
+  const auto tell_plan_before = [&](std::size_t end) {
+    for (; next < end; ++next) {
+      if (!selected[next] || plan.steps[next] == Plan::kWrite) continue;
+      if (plan.steps[next] == Plan::kLeave) {
+        if (!outcomes.Tell(next, ZRQ_KEPT, "a later member of the same file, or a file kept there"))
+          return false;
+        continue;
+      }
+      while (plan.told[next_told].member != next) ++next_told;
+      if (!outcomes.Tell(next, ZRQ_REFUSED, plan.told[next_told].why)) return false;
     }
+    return true;
+  };
+  std::vector<std::size_t> indices;
+  for (std::size_t i = 0; i < entries.Count(); ++i) {
+    if (selected[i] && plan.steps[i] == Plan::kWrite) indices.push_back(i);
   }
+  zrq_status status = ZRQ_OK;
+  archive::WriteMembers(
+      a.archive, writer, entries, indices, 0, nullptr,
+      [&](std::size_t i, archive::DiskWriter::Outcome outcome, const archive::Obstacle& why) {
+        if (!tell_plan_before(i)) {
+          status = outcomes.Aborted();
+          return false;
+        }
+        next = i + 1;
+        return TellWritten(a, i, outcome, why, outcomes, status);
+      });
+  if (status != ZRQ_OK) return status;
+  if (!tell_plan_before(entries.Count())) return outcomes.Aborted();
   return outcomes.Finished();
 }
 

@@ -217,8 +217,9 @@ bool IsSeekable(File file);
 bool StandardErrorIsTerminal();
 
 // While set, an interrupt (Ctrl+C, or a request to terminate) removes the file at `path`
-// before the process ends as interrupted; an empty path clears it. Only once
-// GuardInterrupts has been called, as Start does: a library leaves its host's signals be.
+// before the process ends as interrupted; an empty path clears it. Each thread sets its
+// own. Only once GuardInterrupts has been called, as Start does: a library leaves its
+// host's signals be.
 void RemoveOnInterrupt(const std::string& path);
 void GuardInterrupts();
 

@@ -36,6 +36,7 @@ constexpr OptionSpec kExtractOptions[] = {
     {"--null", 0, "null", false},
     {"--exclude", 0, "exclude", true, true},
     {"--quiet", 0, "quiet", false},
+    {"-j", 'j', "jobs", true},
 };
 
 constexpr OptionSpec kAddOptions[] = {
@@ -114,7 +115,7 @@ const Command kCommands[] = {
     {"extract",
      "unpack an archive into a folder",
      "Usage: zrq extract [-C DIR] [--overwrite | --skip-existing] [-v] [-T LIST [--null]]\n"
-     "                   [--exclude PATTERN] [--quiet] ARCHIVE [MEMBER...]\n"
+     "                   [--exclude PATTERN] [--quiet] [-j N] ARCHIVE [MEMBER...]\n"
      "Unpacks all members, or those a MEMBER names, holds as a folder or matches as a\n"
      "pattern (* ? [...]; '*' matches '/' too), into DIR (the current folder by default).\n"
      "  -C, --directory DIR    where to unpack: a folder that is there; the folders of the\n"
@@ -125,7 +126,9 @@ const Command kCommands[] = {
      "  -T, --files-from LIST  MEMBERs from LIST, one a line ('-': standard input)\n"
      "      --null             names in lists end with a 0 byte instead\n"
      "      --exclude PATTERN  leave out the members it names or matches (repeatable)\n"
-     "      --quiet            no progress line\n",
+     "      --quiet            no progress line\n"
+     "  -j, --jobs N           files made by N workers at once (1 to 64, 4 by default);\n"
+     "                         -j 1 makes them one after another\n",
      {kExtractOptions, 1, SIZE_MAX},
      Extract},
     {"add",

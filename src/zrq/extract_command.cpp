@@ -1,5 +1,6 @@
 #include "archive/disk_writer.h"
 #include "archive/extract_plan.h"
+#include "archive/parallel_writer.h"
 #include "zrq/archive_reading.h"
 #include "zrq/commands.h"
 #include "zrq/console.h"
@@ -18,6 +19,12 @@ using archive::LeftText;
 using archive::ObstacleText;
 using archive::Plan;
 
+// Workers beside the reader, by default: what measured fastest both on tmpfs and on ext4
+// (bench/RESULTS.md).
+constexpr unsigned kDefaultJobs = 4;
+// Each worker holds one of the platform's slots for what an interrupt removes.
+constexpr unsigned kMostJobs = 64;
+
 struct Request {
   std::string folder;
   std::string archive;
@@ -25,6 +32,7 @@ struct Request {
   Existing existing = Existing::kStop;
   bool verbose = false;
   bool quiet = false;
+  unsigned jobs = kDefaultJobs;
 };
 
 bool Usage(const std::string& problem) {
@@ -32,8 +40,29 @@ bool Usage(const std::string& problem) {
   return false;
 }
 
+// "-j N": a whole number of workers, 1 to kMostJobs.
+bool ReadJobs(const Options& options, unsigned& jobs) {
+  const std::string* value = options.Value("-j");
+  if (value == nullptr) return true;
+  unsigned number = 0;
+  for (const char digit : *value) {
+    if (digit < '0' || digit > '9' || number > kMostJobs) {
+      number = 0;
+      break;
+    }
+    number = number * 10 + static_cast<unsigned>(digit - '0');
+  }
+  if (number < 1 || number > kMostJobs) {
+    return Usage("option '-j' takes a number of workers from 1 to " + std::to_string(kMostJobs) +
+                 ", not '" + Shown(*value) + "'");
+  }
+  jobs = number;
+  return true;
+}
+
 bool Parse(const Options& options, Request& request) {
   if (!ReadFolderOption(options, "extract", request.folder)) return false;
+  if (!ReadJobs(options, request.jobs)) return false;
   request.archive = options.operands[0];
   if (options.Has("--overwrite")) request.existing = Existing::kOverwrite;
   if (options.Has("--skip-existing")) request.existing = Existing::kSkip;
@@ -46,18 +75,21 @@ bool Parse(const Options& options, Request& request) {
 // Tells, in archive order, why members of the plan are not written.
 void TellPlan(const archive::EntryList& entries, const Plan& plan) {
   for (const Plan::Told& told : plan.told) {
-    Problem(
-        entries[told.member].Name,
-        told.exists ? told.why + " (--overwrite replaces it, --skip-existing keeps it)" : told.why);
+    Problem(entries[told.member].Name,
+            told.exists ? told.why + " (--overwrite replaces it, --skip-existing keeps it)"
+                        : told.why);
   }
 }
 
 // Tells why the member was not written, if it was not.
-void Tell(const archive::TZRQEntry& entry, archive::DiskWriter::Outcome outcome,
-          const archive::Obstacle& why) {
+void Tell(const OpenedArchive& opened, const archive::TZRQEntry& entry,
+          archive::DiskWriter::Outcome outcome, const archive::Obstacle& why) {
   switch (outcome) {
     case archive::DiskWriter::kWritten:
     case archive::DiskWriter::kLeft:
+      break;
+    case archive::DiskWriter::kPassed:
+      Problem(entry.Name, PassedText(opened, "written", "extract it alone, or from a file"));
       break;
     case archive::DiskWriter::kRefused:
       Problem(entry.Name, ObstacleText(why) + ", not written");
@@ -71,32 +103,35 @@ void Tell(const archive::TZRQEntry& entry, archive::DiskWriter::Outcome outcome,
   }
 }
 
-int WriteMembers(const Request& request, const OpenedArchive& opened, archive::DiskWriter& writer,
+int WriteMembers(const Request& request, OpenedArchive& opened, archive::DiskWriter& writer,
                  const Plan& plan) {
   const archive::EntryList& entries = opened.Entries();
+  std::vector<std::size_t> indices;
+  for (std::size_t i = 0; i < entries.Count(); ++i) {
+    if (plan.steps[i] == Plan::kWrite) indices.push_back(i);
+  }
   Progress progress(request.quiet, plan.members, plan.bytes);
   bool refused = plan.refused;
-  for (std::size_t i = 0; i < entries.Count(); ++i) {
-    if (plan.steps[i] != Plan::kWrite) continue;
-    // Refused before its file is made, and without a byte read: the rest can follow.
-    if (!opened.Archive().CanCopy(entries[i])) {
-      Problem(entries[i].Name, PassedText(opened, "written", "extract it alone, or from a file"));
-      refused = true;
-      progress.AddMember();
-      continue;
-    }
-    archive::Obstacle why;
-    const archive::DiskWriter::Outcome outcome = writer.Write(entries[i], &progress, why);
-    Tell(entries[i], outcome, why);
-    if (outcome == archive::DiskWriter::kCutShort) return kProblem;
-    if (outcome == archive::DiskWriter::kFailed) return kTrouble;
-    refused = refused || outcome == archive::DiskWriter::kRefused;
+  int status = kSuccess;
+  const auto told = [&](std::size_t i, archive::DiskWriter::Outcome outcome,
+                        const archive::Obstacle& why) {
+    Tell(opened, entries[i], outcome, why);
+    if (outcome == archive::DiskWriter::kCutShort) status = kProblem;
+    if (outcome == archive::DiskWriter::kFailed) status = kTrouble;
+    if (status != kSuccess) return false;
+    refused = refused || outcome == archive::DiskWriter::kRefused ||
+              outcome == archive::DiskWriter::kPassed;
     if (outcome == archive::DiskWriter::kWritten && request.verbose) {
       Out(Shown(entries[i].Name));
       Out("\n");
     }
     progress.AddMember();
-  }
+    return true;
+  };
+  // -j 1: this thread alone, member after member.
+  archive::WriteMembers(opened.Archive(), writer, entries, indices,
+                        request.jobs == 1 ? 0 : request.jobs, &progress, told);
+  if (status != kSuccess) return status;
   return refused ? kProblem : kSuccess;
 }
 

@@ -39,6 +39,8 @@ expect '[delete][diff]' d
 expect '[--version]' --v
 expect '[--skip-existing]' extract --s
 expect '[--directory]' extract --d
+expect '[--jobs]' extract --jo
+expect '' extract -j ''
 expect '[--json]' list --j
 expect '[one.zrq][docs]' list ''
 expect '[one.zrq]' extract -v o

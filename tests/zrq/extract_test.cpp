@@ -33,28 +33,32 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 class ZrqExtract : public testing::TestWithParam<Case> {};
 
+// Each case alike with one worker and with several.
 TEST_P(ZrqExtract, LeavesWhatItShould) {
   const Case& c = GetParam();
-  WorkFolder folder;
-  folder.Put("a.zrq", c.archive);
-  folder.MakeFolder("x");
-  for (const auto& [path, data] : c.before) {
-    if (data == "<folder>") {
-      folder.MakeFolder("x/" + path);
-    } else {
-      folder.Put("x/" + path, data);
+  for (const char* jobs : {"1", "2", "8"}) {
+    SCOPED_TRACE(std::string("-j ").append(jobs));
+    WorkFolder folder;
+    folder.Put("a.zrq", c.archive);
+    folder.MakeFolder("x");
+    for (const auto& [path, data] : c.before) {
+      if (data == "<folder>") {
+        folder.MakeFolder("x/" + path);
+      } else {
+        folder.Put("x/" + path, data);
+      }
     }
+    std::vector<std::string> args = {"extract", "-j", jobs, "-C", "x"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back("a.zrq");
+    args.insert(args.end(), c.members.begin(), c.members.end());
+    const process::Result run = folder.Zrq(args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(folder.Tree("x"), c.after);
+    EXPECT_EQ(folder.Read("a.zrq"), c.archive);
   }
-  std::vector<std::string> args = {"extract", "-C", "x"};
-  args.insert(args.end(), c.options.begin(), c.options.end());
-  args.push_back("a.zrq");
-  args.insert(args.end(), c.members.begin(), c.members.end());
-  const process::Result run = folder.Zrq(args);
-  EXPECT_EQ(run.status, c.status);
-  EXPECT_EQ(run.out, c.out);
-  EXPECT_EQ(run.err, c.err);
-  EXPECT_EQ(folder.Tree("x"), c.after);
-  EXPECT_EQ(folder.Read("a.zrq"), c.archive);
 }
 
 const std::string kTwo = zrq::Build({{"a.txt", "abc"}, {"b", "xy"}});

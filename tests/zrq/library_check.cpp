@@ -46,8 +46,11 @@ std::string LibraryCheckJson(const std::string& path, const std::optional<std::s
 }
 
 std::string WithoutSummary(const std::string& json_lines) {
-  const std::size_t summary = json_lines.rfind("{\"summary\":true");
-  return summary == std::string::npos ? json_lines : json_lines.substr(0, summary);
+  std::string lines;
+  for (const char c : json_lines.substr(0, json_lines.rfind("{\"summary\":true"))) {
+    if (c != '\r') lines.push_back(c);
+  }
+  return lines;
 }
 
 }  // namespace zrq_test

@@ -11,7 +11,7 @@ namespace zrq_test {
 // the summary left out; or the library's message where it fails otherwise than its open.
 std::string LibraryCheckJson(const std::string& path, const std::optional<std::string>& folder);
 
-// zrq check --json's output without its summary line.
+// zrq check --json's output without its summary line, each line ended by LF alone.
 std::string WithoutSummary(const std::string& json_lines);
 
 }  // namespace zrq_test

@@ -23,6 +23,11 @@ std::string Try(const std::string& command) {
   return " (try 'zrq " + command + " --help')";
 }
 
+std::string Jobs(const std::string& value) {
+  return "zrq: extract: option '-j' takes a number of workers from 1 to 64, not '" + value + "'" +
+         Try("extract");
+}
+
 TEST(ZrqOptions, EveryFormOfAnOptionMeansTheSame) {
   const struct {
     std::vector<std::string> args;
@@ -37,6 +42,11 @@ TEST(ZrqOptions, EveryFormOfAnOptionMeansTheSame) {
       {{"extract", "a.zrq", "--verbose", "-C", "d"}, Lines({"m"})},
       {{"extract", "-C", "d", "-Cd", "-v", "-v", "--", "a.zrq"}, Lines({"m"})},
       {{"extract", "--overwrite", "--overwrite", "-C", "d", "a.zrq"}, ""},
+      {{"extract", "-j4", "-C", "d", "a.zrq"}, ""},
+      {{"extract", "--jobs=2", "-Cd", "a.zrq"}, ""},
+      {{"extract", "--jobs", "64", "-Cd", "a.zrq"}, ""},
+      {{"extract", "-j", "1", "-vCd", "a.zrq"}, Lines({"m"})},
+      {{"extract", "-vj8", "-Cd", "a.zrq"}, Lines({"m"})},
   };
   for (const auto& row : rows) {
     WorkFolder folder;
@@ -86,6 +96,13 @@ TEST(ZrqOptions, EveryUsageErrorIsWordedAlikeAndIsTrouble) {
        "zrq: extract: option '-C' given twice, as 'd' and as 'e'" + Try("extract")},
       {{"extract", "--verbose=yes", "a.zrq"},
        "zrq: extract: option '--verbose' takes no value" + Try("extract")},
+      {{"extract", "-j", "0", "a.zrq"}, Jobs("0")},
+      {{"extract", "-j65", "a.zrq"}, Jobs("65")},
+      {{"extract", "--jobs=", "a.zrq"}, Jobs("")},
+      {{"extract", "--jobs=4x", "a.zrq"}, Jobs("4x")},
+      {{"extract", "-j", "-1", "a.zrq"}, Jobs("-1")},
+      {{"extract", "-j", "99999999999", "a.zrq"}, Jobs("99999999999")},
+      {{"extract", "a.zrq", "-j"}, "zrq: extract: option '-j' needs a value" + Try("extract")},
       {{"list", "--json=1", "a.zrq"}, "zrq: list: option '--json' takes no value" + Try("list")},
       {{"list", "-j", "a.zrq"}, "zrq: list: unknown option '-j'" + Try("list")},
       {{"check", "--", "a.zrq", "d", "--json"}, "zrq: check: too many operands" + Try("check")},

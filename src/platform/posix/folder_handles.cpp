@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string>
 
@@ -116,10 +117,11 @@ Code OpenToReadIn(const Folder& folder, const std::string& name, File& file) {
 }
 
 Code CreateUniqueIn(const Folder& folder, File& file, std::string& name) {
-  static unsigned serial = 0;
+  // Workers make their temporaries at once: each takes a number of its own.
+  static std::atomic<unsigned> serial = 0;
   Code code = kSuccess;
   for (int attempt = 0; attempt < kUniqueTries; ++attempt) {
-    name = ".zrq-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".tmp";
+    name = ".zrq-" + std::to_string(getpid()) + "-" + std::to_string(serial.fetch_add(1)) + ".tmp";
     code = CreateIn(folder, name, file);
     if (code != kAlreadyExists) return code;
   }

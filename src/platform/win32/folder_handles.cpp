@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -243,11 +244,12 @@ Code OpenToReadIn(const Folder& folder, const std::string& name, File& file) {
 }
 
 Code CreateUniqueIn(const Folder& folder, File& file, std::string& name) {
-  static unsigned serial = 0;
+  // Workers make their temporaries at once: each takes a number of its own.
+  static std::atomic<unsigned> serial = 0;
   Code code = kSuccess;
   for (int attempt = 0; attempt < kUniqueTries; ++attempt) {
-    name =
-        ".zrq-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(serial++) + ".tmp";
+    name = ".zrq-" + std::to_string(GetCurrentProcessId()) + "-" +
+           std::to_string(serial.fetch_add(1)) + ".tmp";
     code = CreateIn(folder, name, file);
     if (code != kAlreadyExists) return code;
   }

@@ -1,35 +1,40 @@
 #include <windows.h>
 
+#include <mutex>
 #include <string>
 
 #include "platform/folder_handles.h"
 #include "platform/platform.h"
+#include "platform/thread_slots.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/wide_path.h"
 
 namespace platform {
 namespace {
 
-// The handler runs on a thread of its own, so the path is handed over under a lock.
+// The handler runs on a thread of its own, so the paths, one for each thread, are handed
+// over under a lock.
 CRITICAL_SECTION guard;
-std::wstring pending;
+std::wstring pending[kThreadSlots];
 // Only a program of ours owns its console's signals; a library leaves its host's alone.
 bool guarding = false;
 
 BOOL WINAPI RemovePending(DWORD) {
   EnterCriticalSection(&guard);
-  if (!pending.empty()) DeleteFileW(pending.c_str());
+  for (const std::wstring& path : pending) {
+    if (!path.empty()) DeleteFileW(path.c_str());
+  }
   LeaveCriticalSection(&guard);
   // The default handler then ends the process as interrupted.
   return FALSE;
 }
 
 void InstallOnce() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  InitializeCriticalSection(&guard);
-  SetConsoleCtrlHandler(RemovePending, TRUE);
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    InitializeCriticalSection(&guard);
+    SetConsoleCtrlHandler(RemovePending, TRUE);
+  });
 }
 
 }  // namespace
@@ -41,9 +46,11 @@ void GuardInterrupts() {
 void RemoveOnInterrupt(const std::string& path) {
   if (!guarding) return;
   InstallOnce();
-  const std::wstring wide = win32::WidePath(path);
+  const int own = ThisThreadSlot();
+  if (own < 0) return;
+  std::wstring wide = win32::WidePath(path);
   EnterCriticalSection(&guard);
-  pending = wide;
+  pending[own].swap(wide);
   LeaveCriticalSection(&guard);
 }
 

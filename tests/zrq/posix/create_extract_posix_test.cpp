@@ -230,38 +230,42 @@ TEST(ZrqExtractPosix, RefusesADotPartAfterAFile) {
 
 // zrq is held still once the large member's file is there, and the folder it goes into is
 // swapped for a link to one outside: the next member still goes into the folder zrq holds,
-// under its new name, and nothing outside.
+// under its new name, and nothing outside, whatever the number of workers.
 TEST(ZrqExtractPosix, AFolderSwappedForALinkMidRunLeadsNowhere) {
   SKIP_WHEN_EMULATED();
-  WorkFolder folder;
-  constexpr std::uint32_t kBig = 200u << 20;
-  const std::string head =
-      zrq::Build({}, {.directory = zrq::Entry("a/big", kBig) + zrq::Entry("a/evil", 4)});
-  PutSparse(folder.Path("a.zrq"), head.size() + kBig + 4, head, "evil");
-  folder.MakeFolder("d");
-  folder.MakeFolder("outside");
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (chdir(folder.Path("").c_str()) != 0) _exit(127);
-    execl(ZRQ_EXE, ZRQ_EXE, "extract", "-C", "d", "a.zrq", static_cast<char*>(nullptr));
-    _exit(127);
+  for (const char* jobs : {"1", "2", "8"}) {
+    SCOPED_TRACE(std::string("-j ").append(jobs));
+    WorkFolder folder;
+    constexpr std::uint32_t kBig = 200u << 20;
+    const std::string head =
+        zrq::Build({}, {.directory = zrq::Entry("a/big", kBig) + zrq::Entry("a/evil", 4)});
+    PutSparse(folder.Path("a.zrq"), head.size() + kBig + 4, head, "evil");
+    folder.MakeFolder("d");
+    folder.MakeFolder("outside");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (chdir(folder.Path("").c_str()) != 0) _exit(127);
+      execl(ZRQ_EXE, ZRQ_EXE, "extract", "-j", jobs, "-C", "d", "a.zrq",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    bool ended = false;
+    while (!ended && !fs::exists(folder.Path("d/a/big")))
+      ended = waitpid(child, &status, WNOHANG) == child;
+    ASSERT_FALSE(ended) << "zrq ended before it wrote a/big: " << status;
+    kill(child, SIGSTOP);
+    EXPECT_FALSE(fs::exists(folder.Path("d/a/evil"))) << "held still too late";
+    fs::rename(folder.Path("d/a"), folder.Path("d/a.real"));
+    fs::create_directory_symlink(folder.Path("outside"), folder.Path("d/a"));
+    kill(child, SIGCONT);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(folder.Tree("outside"), Tree{});
+    EXPECT_EQ(folder.Read("d/a.real/evil"), "evil");
+    EXPECT_EQ(fs::file_size(folder.Path("d/a.real/big")), kBig);
   }
-  int status = 0;
-  bool ended = false;
-  while (!ended && !fs::exists(folder.Path("d/a/big")))
-    ended = waitpid(child, &status, WNOHANG) == child;
-  ASSERT_FALSE(ended) << "zrq ended before it wrote a/big: " << status;
-  kill(child, SIGSTOP);
-  EXPECT_FALSE(fs::exists(folder.Path("d/a/evil"))) << "held still too late";
-  fs::rename(folder.Path("d/a"), folder.Path("d/a.real"));
-  fs::create_directory_symlink(folder.Path("outside"), folder.Path("d/a"));
-  kill(child, SIGCONT);
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(folder.Tree("outside"), Tree{});
-  EXPECT_EQ(folder.Read("d/a.real/evil"), "evil");
-  EXPECT_EQ(fs::file_size(folder.Path("d/a.real/big")), kBig);
 }
 
 // zrq run as a user whom no right of root's covers: uid 65534 when the tests run as root,
@@ -563,7 +567,8 @@ TEST(ZrqExtractPosix, ADeepNameNeedsFewOpenFiles) {
 }
 
 // A file system out of files, or out of room for the new file of --overwrite: the run stops
-// there with status 2, says what stays, and leaves no stray file.
+// there with status 2, says what stays, and leaves no stray file, with any number of
+// workers.
 TEST(ZrqExtractPosix, AFullDiskStopsTheRun) {
   SKIP_WHEN_EMULATED();
   WorkFolder folder;
@@ -586,19 +591,22 @@ TEST(ZrqExtractPosix, AFullDiskStopsTheRun) {
       {"size=64k", "", "big.zrq", "zrq: f: disk full; its file is removed\nstatus 2\n"},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.args);
-    // The mount's options, what is there before, and zrq's operands.
-    const char* const script =
-        "mount -t tmpfs -o \"$1\" zrq-test small || exit 99; eval \"$2\"; "
-        "\"$0\" extract -C small $3 2>&1; echo \"status $?\"; "
-        "ls -A small | grep -v '^m1[0-9][0-9]$'; cat small/f 2>/dev/null";
-    process::Options options;
-    options.cwd = folder.Path("");
-    const process::Result run = process::Run(
-        "/usr/bin/unshare",
-        {"-rm", "/bin/sh", "-c", script, ZRQ_EXE, row.mount, row.before, row.args}, options);
-    if (run.status == 99) GTEST_SKIP() << "no mount namespace here: " << run.out;
-    EXPECT_TRUE(std::regex_match(run.out, std::regex(row.shown))) << run.out;
+    for (const std::string jobs : {"-j 1 ", "-j 8 "}) {
+      SCOPED_TRACE(jobs + row.args);
+      // The mount's options, what is there before, and zrq's operands.
+      const char* const script =
+          "mount -t tmpfs -o \"$1\" zrq-test small || exit 99; eval \"$2\"; "
+          "\"$0\" extract -C small $3 2>&1; echo \"status $?\"; "
+          "ls -A small | grep -v '^m1[0-9][0-9]$'; cat small/f 2>/dev/null";
+      process::Options options;
+      options.cwd = folder.Path("");
+      const process::Result run = process::Run(
+          "/usr/bin/unshare",
+          {"-rm", "/bin/sh", "-c", script, ZRQ_EXE, row.mount, row.before, jobs + row.args},
+          options);
+      if (run.status == 99) GTEST_SKIP() << "no mount namespace here: " << run.out;
+      EXPECT_TRUE(std::regex_match(run.out, std::regex(row.shown))) << run.out;
+    }
   }
 }
 

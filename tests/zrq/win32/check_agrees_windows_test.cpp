@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "library_check.h"
 #include "work_folder.h"
 
 namespace zrq_test {
@@ -37,6 +38,9 @@ TEST(ZrqCheckWindows, AgreesWithUnzrqOnNamesWindowsMerges) {
                fs::copy_options::recursive);
     }
     const process::Result check = looked.Zrq({"check", "--here", "a.zrq"});
+    // The library tells what zrq check tells.
+    EXPECT_EQ(LibraryCheckJson(looked.Path("a.zrq"), looked.Path("")),
+              WithoutSummary(looked.Zrq({"check", "--json", "--here", "a.zrq"}).out));
     const process::Result run = ran.Unzrq({"a.zrq"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ran.Read(row.file), "last");
