@@ -92,3 +92,15 @@ never disagree about an archive.
 
 This package holds the header, the manual page, the static library, and the
 files pkg-config and CMake's find_package(zrq) find it by.")
+
+# The .deb of the Python module (cmake/python.cmake's component): ctypes over libzrq1, the
+# same bytes for every CPU.
+list(APPEND CPACK_UNZRQ_DEB_COMPONENTS python)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-zrq)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "libzrq1 (>= ${PROJECT_VERSION}), python3")
+set(CPACK_DEBIAN_PYTHON_DESCRIPTION "Python module for ZRQ archives
+The module zrq reads, checks, extracts and writes ZRQ archives in the shape of
+zipfile and tarfile, through libzrq, the library of the unzrq and zrq
+programs, so that all of them agree about an archive.")

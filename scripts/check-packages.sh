@@ -310,6 +310,35 @@ lintian_clean() {
   ok "lintian --pedantic -I: no tags for $(basename "$1")"
 }
 
+# check_python_deb DIR: python3-zrq of the build in DIR: its files, modes and lintian's
+# verdict; then, unpacked with libzrq1 where this machine can run that, Debian's python3
+# imports the module, which must load that libzrq1's library, and lists the example.
+check_python_deb() {
+  local dir="$1" deb lib name both listed
+  deb="$(the_package "$dir" 'python3-zrq_*_all.deb')"
+  lib="$(the_package "$dir" 'libzrq1_*.deb')"
+  name="$(basename "$deb" .deb)"
+  echo "== $name.deb"
+  dpkg-deb -x "$deb" "$scratch/$name-$(basename "$dir")" || fail "dpkg-deb cannot unpack $deb"
+  has_files "$scratch/$name-$(basename "$dir")" usr/lib/python3/dist-packages/zrq/__init__.py \
+    usr/share/doc/python3-zrq/copyright usr/share/doc/python3-zrq/changelog.gz
+  standard_modes "$(dpkg-deb -c "$deb")" "" ""
+  ok "$name.deb: modes"
+  lintian_clean "$deb"
+  [ "$(dpkg-deb -f "$lib" Architecture)" = "$(dpkg --print-architecture)" ] || return 0
+  both="$scratch/python-$(basename "$dir")"
+  dpkg-deb -x "$deb" "$both" && dpkg-deb -x "$lib" "$both" || fail "dpkg-deb cannot unpack $deb, $lib"
+  listed="$(cd "$scratch" && PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$both/usr/lib/python3/dist-packages" \
+    /usr/bin/python3 -c 'import sys, zrq, zrq._lib
+print(zrq._lib.lib._name)
+with zrq.open(sys.argv[1]) as archive:
+    for member in archive:
+        print(member.size, member.name)' hello.zrq)" || fail "python3 cannot list the example with zrq"
+  [ "$listed" = "$both/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/libzrq.so.1"$'\n26 hello.txt\n78 notes.txt' ] ||
+    fail "python3 with zrq printed, not libzrq1's library and the example's members: $listed"
+  ok "$name: python3 imports zrq, loads libzrq1's library and lists the example"
+}
+
 # c_compiler DIR: the C compiler of the build in DIR, as CMake found it (a toolchain file's
 # is not in the cache).
 c_compiler() {
@@ -449,6 +478,7 @@ checksums "$native" "${debs[@]}" "$tgz"
 reproduced "$native"
 check_deb "$deb"
 check_library_debs "$native"
+check_python_deb "$native"
 check_tgz "$tgz" "$(file_cpu "$(uname -m)")" "$(c_compiler "$native")"
 [ "$(uname -m)" != x86_64 ] || objects_protected "$native"
 
@@ -463,6 +493,7 @@ for dir in "${foreign[@]}"; do
   reproduced "$dir"
   check_deb "$deb" "${runner[@]}"
   check_library_debs "$dir" "${runner[@]}"
+  check_python_deb "$dir"
   check_tgz "$tgz" "$(file_cpu "${runner[0]##*qemu-}")" "$(c_compiler "$dir")" "${runner[@]}"
 done
 
