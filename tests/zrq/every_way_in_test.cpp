@@ -1,8 +1,9 @@
-// Hostile names through every way in: unzrq, zrq extract, and libzrq's zrq_extract, as a
-// program linked against the library calls it. Each leaves the same files in its folder
-// and nothing outside it.
+// Hostile names through every way in: unzrq, zrq extract, libzrq's zrq_extract, as a
+// program linked against the library calls it, and the Python package's extract where the
+// tests run natively. Each leaves the same files in its folder and nothing outside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -41,6 +42,41 @@ std::vector<zrq_outcome> ExtractThroughLibrary(const std::string& path, const st
   return outcomes;
 }
 
+// The ways each test takes: Python only where it runs beside the tests.
+std::vector<std::string> Ways(std::vector<std::string> ways) {
+#ifdef UNZRQ_PYTHON
+  ways.push_back("python");
+  std::sort(ways.begin(), ways.end());
+#endif
+  return ways;
+}
+
+#ifdef UNZRQ_PYTHON
+// The same through the Python package, as a script that imports it would go: the outcome
+// of each member.
+std::vector<zrq_outcome> ExtractThroughPython(const std::string& path, const std::string& folder,
+                                              const std::string& existing) {
+  const char* const script =
+      "import os, sys\n"
+      "sys.path.insert(0, sys.argv[1])\n"
+      "os.environ['ZRQ_LIBRARY'] = sys.argv[2]\n"
+      "import zrq\n"
+      "try:\n"
+      "    results = zrq.open(sys.argv[3]).extract(sys.argv[4], existing=sys.argv[5])\n"
+      "except zrq.Error as error:\n"
+      "    results = error.results\n"
+      "print(''.join(str(int(r.outcome)) for r in results))\n";
+  const process::Result run = process::Run(
+      UNZRQ_PYTHON, {"-c", script, UNZRQ_PYTHON_PATH, ZRQ_LIBRARY_FILE, path, folder, existing});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<zrq_outcome> outcomes;
+  for (const char c : run.out) {
+    if (c >= '0' && c <= '9') outcomes.push_back(static_cast<zrq_outcome>(c - '0'));
+  }
+  return outcomes;
+}
+#endif
+
 struct Name {
   std::string name;
   bool written;  // on this system
@@ -74,7 +110,7 @@ TEST(EveryWayIn, NoNameLeadsOutOfTheFolder) {
   }
   WorkFolder folder;
   folder.Put("a.zrq", zrq::Build(members));
-  for (const std::string way : {"unzrq", "zrq", "library"}) folder.MakeFolder(way + "/sub");
+  for (const std::string& way : Ways({"unzrq", "zrq", "library"})) folder.MakeFolder(way + "/sub");
 
   const process::Result unpacked = folder.Unzrq({"../a.zrq"}, "unzrq");
   EXPECT_EQ(unpacked.status, 0) << unpacked.err;
@@ -86,7 +122,10 @@ TEST(EveryWayIn, NoNameLeadsOutOfTheFolder) {
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
     EXPECT_EQ(outcomes[i], expected[i] ? ZRQ_WRITTEN : ZRQ_REFUSED) << names[i].name;
   }
-  for (const std::string way : {"unzrq", "zrq", "library"}) {
+#ifdef UNZRQ_PYTHON
+  EXPECT_EQ(ExtractThroughPython(folder.Path("a.zrq"), folder.Path("python"), "stop"), outcomes);
+#endif
+  for (const std::string& way : Ways({"unzrq", "zrq", "library"})) {
     EXPECT_EQ(folder.Tree(way), written) << way;
   }
   // Nothing beside the folders, nor above the work folder.
@@ -95,7 +134,7 @@ TEST(EveryWayIn, NoNameLeadsOutOfTheFolder) {
     above.push_back(entry.path().filename().string());
   }
   EXPECT_EQ(above, std::vector<std::string>{"work"});
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.zrq", "library", "unzrq", "zrq"}));
+  EXPECT_EQ(folder.Names(), Ways({"a.zrq", "library", "unzrq", "zrq"}));
 }
 
 #ifndef _WIN32
@@ -116,7 +155,7 @@ TEST(EveryWayIn, NoLinkLeadsOutOfTheFolder) {
                          {"kept", "5"},
                          {"out", "-> ../outside"},
                          {"second_name", "4"}};
-  for (const std::string way : {"zrq", "library"}) {
+  for (const std::string& way : Ways({"zrq", "library"})) {
     folder.MakeFolder(way);
     fs::create_directory_symlink("../outside", folder.Path(way + "/out"));
     fs::create_symlink("../nowhere", folder.Path(way + "/dangling"));
@@ -129,9 +168,15 @@ TEST(EveryWayIn, NoLinkLeadsOutOfTheFolder) {
       ExtractThroughLibrary(folder.Path("a.zrq"), folder.Path("library"), ZRQ_OVERWRITE);
   EXPECT_EQ(outcomes, (std::vector<zrq_outcome>{ZRQ_REFUSED, ZRQ_REFUSED, ZRQ_REFUSED, ZRQ_WRITTEN,
                                                 ZRQ_WRITTEN}));
-  for (const std::string way : {"zrq", "library"}) EXPECT_EQ(folder.Tree(way), expected) << way;
+#ifdef UNZRQ_PYTHON
+  EXPECT_EQ(ExtractThroughPython(folder.Path("a.zrq"), folder.Path("python"), "overwrite"),
+            outcomes);
+#endif
+  for (const std::string& way : Ways({"zrq", "library"})) {
+    EXPECT_EQ(folder.Tree(way), expected) << way;
+  }
   EXPECT_EQ(folder.Tree("outside"), (Tree{{"file", "outside"}}));
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.zrq", "library", "outside", "zrq"}));
+  EXPECT_EQ(folder.Names(), Ways({"a.zrq", "library", "outside", "zrq"}));
 }
 #endif
 
