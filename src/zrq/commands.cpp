@@ -127,7 +127,7 @@ const Command kCommands[] = {
      "      --null             names in lists end with a 0 byte instead\n"
      "      --exclude PATTERN  leave out the members it names or matches (repeatable)\n"
      "      --quiet            no progress line\n"
-     "  -j, --jobs N           files made by N workers at once (1 to 64, 4 by default);\n"
+     "  -j, --jobs N           files made by N workers at once (1 to 64, 2 by default);\n"
      "                         -j 1 makes them one after another\n",
      {kExtractOptions, 1, SIZE_MAX},
      Extract},

@@ -21,7 +21,7 @@ using archive::Plan;
 
 // Workers beside the reader, by default: what measured fastest both on tmpfs and on ext4
 // (bench/RESULTS.md).
-constexpr unsigned kDefaultJobs = 4;
+constexpr unsigned kDefaultJobs = 2;
 // Each worker holds one of the platform's slots for what an interrupt removes.
 constexpr unsigned kMostJobs = 64;
 
