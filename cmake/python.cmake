@@ -35,9 +35,11 @@ if(BUILD_TESTING AND NOT CMAKE_CROSSCOMPILING AND NOT UNZRQ_FUZZ)
 endif()
 
 # Where Debian's python3 looks for packages, below the prefix; the package finds the
-# library in the prefix's lib folder. Installed only when asked for
-# (cmake --install BUILD --component python), as packages take their own components.
+# library in the prefix's lib folder. A plain `cmake --install` and the .tar.gz hold it;
+# python3-zrq takes its own component.
 if(NOT WIN32)
+  install(DIRECTORY python/zrq DESTINATION lib/python3/dist-packages COMPONENT tarball
+          PATTERN __pycache__ EXCLUDE)
   install(DIRECTORY python/zrq DESTINATION lib/python3/dist-packages COMPONENT python
           EXCLUDE_FROM_ALL PATTERN __pycache__ EXCLUDE)
 endif()

@@ -429,7 +429,7 @@ check_tgz() {
   top="${tops[0]}"
   has_files "$top" "${programs[@]/#/bin/}" share/doc/unzrq/README.md share/doc/unzrq/LICENSE \
     share/bash-completion/completions/zrq lib/libzrq.so.1.0.0 lib/libzrq.a include/zrq.h \
-    lib/pkgconfig/zrq.pc lib/cmake/zrq/zrqConfig.cmake
+    lib/pkgconfig/zrq.pc lib/cmake/zrq/zrqConfig.cmake lib/python3/dist-packages/zrq/__init__.py
   same_text "$top/include/zrq.h" include/zrq.h
   same_text "$top/share/bash-completion/completions/zrq" completion/zrq.bash
   same_text "$top/share/doc/unzrq/README.md" README.md
