@@ -40,7 +40,7 @@ tsan() {
     -DCMAKE_BUILD_TYPE=Debug -DUNZRQ_TSAN=ON >/dev/null
   cmake --build "$dir" -j "$jobs" --target zrq unzrq zrq_tests
   (cd "$dir" && TSAN_OPTIONS=halt_on_error=1 ctest -j "$jobs" --output-on-failure \
-    --no-tests=error -R 'ZrqExtract|ZrqOptions')
+    --no-tests=error -R 'ZrqExtract|ZrqOptions|^Library(Posix)?\.')
 }
 tsan
 echo "== fuzzing, 60 s"

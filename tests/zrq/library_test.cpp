@@ -263,7 +263,8 @@ TEST(Library, TwoHandlesInTwoThreads) {
   for (int i = 0; i < 200; ++i) members.push_back({MemberName(i), Bytes(1000, i)});
   folder.Put("a.zrq", Build(members));
   const std::string path = folder.Path("a.zrq");
-  std::vector<bool> right(2);
+  // One byte each, not bits of one word, which the two threads would share.
+  std::vector<char> right(2);
   std::vector<std::thread> threads;
   for (int t = 0; t < 2; ++t) {
     threads.emplace_back([&, t] {
@@ -278,7 +279,7 @@ TEST(Library, TwoHandlesInTwoThreads) {
     });
   }
   for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(right, (std::vector<bool>{true, true}));
+  EXPECT_EQ(right, (std::vector<char>{true, true}));
 }
 
 }  // namespace
