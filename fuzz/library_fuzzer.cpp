@@ -24,12 +24,14 @@ int CountVerdicts(void* ctx, const zrq_forecast* forecast) {
 
 void ReadMember(zrq_archive* archive, std::size_t index, const zrq_entry& entry,
                 std::size_t archive_size) {
-  std::vector<char> whole(static_cast<std::size_t>(entry.size) + 1);
+  // What the archive holds of the member, and no more; a byte more is asked for, which a
+  // member cut short cannot give either.
+  const std::uint64_t there = archive_size > entry.offset
+                                  ? std::min<std::uint64_t>(entry.size, archive_size - entry.offset)
+                                  : 0;
+  std::vector<char> whole(static_cast<std::size_t>(there) + 1);
   size_t got = 0;
   const zrq_status status = zrq_read(archive, index, 0, whole.data(), whole.size(), &got);
-  // What the archive holds of the member, and no more.
-  const std::uint64_t there =
-      archive_size > entry.offset ? std::min<std::uint64_t>(entry.size, archive_size - entry.offset) : 0;
   Require(got == there);
   Require((status == ZRQ_OK) == (there == entry.size));
   if (status != ZRQ_OK) Require(status == ZRQ_ERR_CUT_SHORT);
