@@ -152,4 +152,22 @@ std::string LeftText(const Obstacle& why) {
   }
 }
 
+std::string OutcomeText(DiskWriter::Outcome outcome, const Obstacle& why,
+                        const std::string& passed) {
+  switch (outcome) {
+    case DiskWriter::kWritten:
+    case DiskWriter::kLeft:
+      break;
+    case DiskWriter::kPassed:
+      return passed;
+    case DiskWriter::kRefused:
+      return ObstacleText(why) + ", not written";
+    case DiskWriter::kCutShort:
+      return "cut short: the archive ends inside its data" + LeftText(why);
+    case DiskWriter::kFailed:
+      return ObstacleText(why) + LeftText(why);
+  }
+  return std::string();
+}
+
 }  // namespace archive

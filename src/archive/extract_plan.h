@@ -40,4 +40,9 @@ std::string ObstacleText(const Obstacle& obstacle);
 // What a failed write leaves, as told after why it failed.
 std::string LeftText(const Obstacle& why);
 
+// Why the writer did not write a member, as told; empty for kWritten and kLeft. `passed`:
+// what is told of a member whose data a stream has passed.
+std::string OutcomeText(DiskWriter::Outcome outcome, const Obstacle& why,
+                        const std::string& passed);
+
 }  // namespace archive

@@ -39,4 +39,13 @@ Head ReadHead(Archive& archive) {
   return head;
 }
 
+std::string DirectoryCutText(std::size_t entries, std::uint64_t cut_at) {
+  return "the directory is cut short: the file ends inside entry " + std::to_string(entries + 1) +
+         ", which begins at byte " + std::to_string(cut_at);
+}
+
+std::string PassedText(const std::string& path, const std::string& passed) {
+  return "stored before a member " + passed + " earlier, and " + path + " is read once through";
+}
+
 }  // namespace archive

@@ -1,6 +1,7 @@
 // The one way an archive is opened by name and its directory read, for zrq and libzrq.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,5 +23,12 @@ struct Head {
   std::uint64_t cut_at = 0;
 };
 Head ReadHead(Archive& archive);
+
+// "the directory is cut short: ...": the report of a head read as kCut, after the
+// `entries` read before it.
+std::string DirectoryCutText(std::size_t entries, std::uint64_t cut_at);
+// "stored before a member `passed` earlier, and PATH is read once through": why a stream
+// cannot give a member whose data it has passed; `path` as it is shown.
+std::string PassedText(const std::string& path, const std::string& passed);
 
 }  // namespace archive

@@ -3,6 +3,7 @@
 
 #include "archive/disk_writer.h"
 #include "archive/extract_plan.h"
+#include "archive/opening.h"
 #include "archive/parallel_writer.h"
 #include "libzrq/handles.h"
 
@@ -64,37 +65,30 @@ zrq_status Stop(zrq_archive& a, const Plan& plan, Outcomes& outcomes) {
 // Tells the writer's outcome for member `i`; false when the run ends with `status`.
 bool TellWritten(zrq_archive& a, std::size_t i, archive::DiskWriter::Outcome outcome,
                  const archive::Obstacle& why, Outcomes& outcomes, zrq_status& status) {
+  const std::string text =
+      archive::OutcomeText(outcome, why, archive::PassedText(a.path, "written"));
   bool told = true;
   switch (outcome) {
     case archive::DiskWriter::kWritten:
-      told = outcomes.Tell(i, ZRQ_WRITTEN, std::string());
+      told = outcomes.Tell(i, ZRQ_WRITTEN, text);
       break;
     case archive::DiskWriter::kLeft:
       told = outcomes.Tell(i, ZRQ_KEPT, "a file of that name exists, and is kept");
       break;
     case archive::DiskWriter::kPassed:
-      told = outcomes.Tell(
-          i, ZRQ_REFUSED,
-          "stored before a member written earlier, and " + a.path + " is read once through");
-      break;
     case archive::DiskWriter::kRefused:
-      told = outcomes.Tell(i, ZRQ_REFUSED, archive::ObstacleText(why) + ", not written");
+      told = outcomes.Tell(i, ZRQ_REFUSED, text);
       break;
-    case archive::DiskWriter::kCutShort: {
-      const std::string text =
-          "cut short: the archive ends inside its data" + archive::LeftText(why);
+    case archive::DiskWriter::kCutShort:
       outcomes.Tell(i, ZRQ_CUT, text);
       status = a.failure.Fail(ZRQ_ERR_CUT_SHORT,
                               libzrq::MemberText(a.archive.Entries(), i) + ": " + text);
       return false;
-    }
-    case archive::DiskWriter::kFailed: {
-      const std::string text = archive::ObstacleText(why) + archive::LeftText(why);
+    case archive::DiskWriter::kFailed:
       outcomes.Tell(i, ZRQ_FAILED, text);
       status = a.failure.Fail(libzrq::StatusOfCode(why.code),
                               libzrq::MemberText(a.archive.Entries(), i) + ": " + text);
       return false;
-    }
   }
   if (!told) status = outcomes.Aborted();
   return told;

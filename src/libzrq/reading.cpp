@@ -21,10 +21,9 @@ zrq_status ReadHead(zrq_archive& a) {
     case archive::Head::kCut:
       a.cut = true;
       a.cut_at = head.cut_at;
-      return a.failure.Fail(ZRQ_ERR_CUT_SHORT,
-                            a.path + ": the directory is cut short: the file ends inside entry " +
-                                std::to_string(a.archive.Entries().Count() + 1) +
-                                ", which begins at byte " + std::to_string(head.cut_at));
+      return a.failure.Fail(
+          ZRQ_ERR_CUT_SHORT,
+          a.path + ": " + archive::DirectoryCutText(a.archive.Entries().Count(), head.cut_at));
     case archive::Head::kRead:
       break;
   }

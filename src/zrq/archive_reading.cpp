@@ -58,15 +58,12 @@ std::string MemberCalled(const archive::EntryList& entries, std::size_t index) {
 }
 
 std::string DirectoryCutText(const OpenedArchive& archive) {
-  return "the directory is cut short: the file ends inside entry " +
-         std::to_string(archive.Entries().Count() + 1) + ", which begins at byte " +
-         std::to_string(*archive.DirectoryCutAt());
+  return archive::DirectoryCutText(archive.Entries().Count(), *archive.DirectoryCutAt());
 }
 
 std::string PassedText(const OpenedArchive& archive, const std::string& passed,
                        const std::string& remedy) {
-  return "stored before a member " + passed + " earlier, and " + Shown(archive.Path()) +
-         " is read once through (" + remedy + ")";
+  return archive::PassedText(Shown(archive.Path()), passed) + " (" + remedy + ")";
 }
 
 }  // namespace zrq

@@ -75,32 +75,18 @@ bool Parse(const Options& options, Request& request) {
 // Tells, in archive order, why members of the plan are not written.
 void TellPlan(const archive::EntryList& entries, const Plan& plan) {
   for (const Plan::Told& told : plan.told) {
-    Problem(entries[told.member].Name,
-            told.exists ? told.why + " (--overwrite replaces it, --skip-existing keeps it)"
-                        : told.why);
+    Problem(
+        entries[told.member].Name,
+        told.exists ? told.why + " (--overwrite replaces it, --skip-existing keeps it)" : told.why);
   }
 }
 
 // Tells why the member was not written, if it was not.
 void Tell(const OpenedArchive& opened, const archive::TZRQEntry& entry,
           archive::DiskWriter::Outcome outcome, const archive::Obstacle& why) {
-  switch (outcome) {
-    case archive::DiskWriter::kWritten:
-    case archive::DiskWriter::kLeft:
-      break;
-    case archive::DiskWriter::kPassed:
-      Problem(entry.Name, PassedText(opened, "written", "extract it alone, or from a file"));
-      break;
-    case archive::DiskWriter::kRefused:
-      Problem(entry.Name, ObstacleText(why) + ", not written");
-      break;
-    case archive::DiskWriter::kCutShort:
-      Problem(entry.Name, "cut short: the archive ends inside its data" + LeftText(why));
-      break;
-    case archive::DiskWriter::kFailed:
-      Problem(entry.Name, ObstacleText(why) + LeftText(why));
-      break;
-  }
+  const std::string text = archive::OutcomeText(
+      outcome, why, PassedText(opened, "written", "extract it alone, or from a file"));
+  if (!text.empty()) Problem(entry.Name, text);
 }
 
 int WriteMembers(const Request& request, OpenedArchive& opened, archive::DiskWriter& writer,
