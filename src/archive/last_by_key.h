@@ -18,7 +18,8 @@ class LastByKey {
  public:
   static constexpr std::size_t kNone = SIZE_MAX;
 
-  LastByKey(const Keys& keys, std::size_t most) : keys_(keys), most_(most) {}
+  // Room for `most` keys in order is taken at once: growing it would touch its pages twice.
+  LastByKey(const Keys& keys, std::size_t most) : keys_(keys), most_(most) { put_.reserve(most); }
 
   // Puts `index` under its key; returns the index it takes the place of, or kNone.
   std::size_t Put(std::size_t index) {
