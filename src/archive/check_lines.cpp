@@ -92,18 +92,22 @@ class Forecaster final : public ForecastTold {
       : entries_(entries),
         utf8_(utf8),
         lines_(lines),
-        here_(&ThisSystem() == &kSystems[0] ? 0 : 1),
+        here_(ThisSystemAt()),
         keys_{MemberKeys(entries), MemberKeys(entries)} {}
 
-  void Told(std::size_t index, const MemberForecast& forecast) override {
+  void Told(std::size_t index, const MemberForecast& forecast, const NameOnEach& name) override {
     Here(index, forecast);
-    Elsewhere(index, &forecast);
+    Elsewhere(index, &forecast, name);
     told_ = index + 1;
   }
 
   // The members the run does not reach, which only the other system's rules tell of.
   void Rest() {
-    for (std::size_t i = told_; i < entries_.Count(); ++i) Elsewhere(i, nullptr);
+    NameOnEach name;
+    for (std::size_t i = told_; i < entries_.Count(); ++i) {
+      ReadOnEach(entries_[i].Name, name);
+      Elsewhere(i, nullptr, name);
+    }
   }
 
   const CheckTally& Counts() const { return tally_; }
@@ -148,29 +152,29 @@ class Forecaster final : public ForecastTold {
 
   // The member before `i`, called `name`, whose file it replaces on system `s`, if any, among
   // those not skipped there: the last earlier one whose name the system's files read alike.
-  std::size_t Earlier(std::size_t s, std::size_t i, std::string_view name, bool skipped) {
-    keys_[s].Put(name, skipped ? std::string_view() : read_.key[s]);
+  std::size_t Earlier(std::size_t s, std::size_t i, std::string_view name, std::string_view key,
+                      bool skipped) {
+    keys_[s].Put(name, skipped ? std::string_view() : key);
     return name.empty() || skipped ? kNone : last_[s].Put(i);
   }
 
-  // What the other system's rules change for member `i`; `forecast`: the run's, where it
-  // reached the member.
-  void Elsewhere(std::size_t i, const MemberForecast* forecast) {
+  // What the other system's rules change for member `i`, whose name reads as `read`;
+  // `forecast`: the run's, where it reached the member.
+  void Elsewhere(std::size_t i, const MemberForecast* forecast, const NameOnEach& read) {
     const std::size_t there_at = 1 - here_;
     const System& there = kSystems[there_at];
     const TZRQEntry& entry = entries_[i];
     const std::string_view name = entry.Name;
     const std::uint32_t size = entry.Size;
-    ReadOnEach(name, read_);
-    const bool skipped_there = read_.check[there_at] != NameCheck::kWritable;
+    const bool skipped_there = read.check[there_at] != NameCheck::kWritable;
     const bool skipped_here = forecast != nullptr ? forecast->action == MemberForecast::kSkip
-                                                  : read_.check[here_] != NameCheck::kWritable;
-    const std::size_t before_there = Earlier(there_at, i, name, skipped_there);
-    const std::size_t before_here = Earlier(here_, i, name, skipped_here);
+                                                  : read.check[here_] != NameCheck::kWritable;
+    const std::size_t before_there = Earlier(there_at, i, name, read.key[there_at], skipped_there);
+    const std::size_t before_here = Earlier(here_, i, name, read.key[here_], skipped_here);
     if (skipped_there) {
       if (!skipped_here) {
         lines_.Add(
-            {i, "skip", name, SkipReason(name, read_.check[there_at], there), 0, there.name, size});
+            {i, "skip", name, SkipReason(name, read.check[there_at], there), 0, there.name, size});
       }
       return;
     }
@@ -200,7 +204,6 @@ class Forecaster final : public ForecastTold {
   CheckTally tally_;
   std::size_t told_ = 0;
   std::string reason_;
-  NameOnEach read_;
   MemberKeys keys_[2];
   LastByKey<MemberKeys> last_[2] = {{keys_[0], entries_.Count()}, {keys_[1], entries_.Count()}};
 };

@@ -13,6 +13,7 @@ namespace archive {
 // Follows the run through the directory that `archive` has read, putting the members
 // where `files` puts them: the disk, or a layer that only looks. A failure is raised as
 // EInOutError, and ends the run. `Files` has
+//   Judge(index)                how the member's name is judged: CheckMemberName;
 //   Skip(index, NameCheck why)  the member is passed over for its name;
 //   Begin(index)                it is written next: its line, the archive at its data;
 //   Create(index)               its file is created or replaced;
@@ -21,7 +22,7 @@ template <class Files>
 void ExtractMembers(const Archive& archive, Files& files) {
   const EntryList& entries = archive.Entries();
   for (std::size_t index = 0; index < entries.Count(); ++index) {
-    const NameCheck check = CheckMemberName(entries[index].Name);
+    const NameCheck check = files.Judge(index);
     if (check != NameCheck::kWritable) {
       files.Skip(index, check);
       continue;

@@ -1,7 +1,5 @@
 #include "archive/forecast.h"
 
-#include <deque>
-
 #include "archive/extraction.h"
 #include "archive/keyed_hash.h"
 #include "archive/last_by_key.h"
@@ -28,26 +26,34 @@ struct FileAt {
 
 // The files the members reach, by index; one more at the end to look for any file. In an
 // empty folder a new file's part tells it: only where a folder is looked in are the files'
-// identities held.
+// identities held. The parts are held as member keys, most as their place in the name.
 class FilesAt {
  public:
-  FilesAt(std::size_t count, bool looking) : part_(count + 1) {
+  FilesAt(const EntryList& entries, bool looking) : entries_(entries), parts_(entries) {
     if (!looking) return;
-    exists_.resize(count + 1);
-    identity_.resize(count + 1);
+    exists_.resize(entries.Count() + 1);
+    identity_.resize(entries.Count() + 1);
   }
 
-  std::size_t Spare() const { return part_.size() - 1; }
+  std::size_t Spare() const { return entries_.Count(); }
+  // The file of member `i`, after those before it, or any file at Spare(), whose part need
+  // live only until it is looked for.
   void Set(std::size_t i, const FileAt& at) {
-    part_[i] = at.part;
+    if (i == Spare()) {
+      spare_ = at.part;
+    } else {
+      // Members passed over reach no file.
+      while (parts_.Count() < i) parts_.Put(entries_[parts_.Count()].Name, std::string_view());
+      parts_.Put(entries_[i].Name, at.part);
+    }
     if (identity_.empty()) return;
     exists_[i] = at.exists;
     identity_[i] = at.identity;
   }
 
-  std::uint64_t Hash(std::size_t i) const { return KeyedHash(part_[i]) ^ Identity(i).Hash(); }
+  std::uint64_t Hash(std::size_t i) const { return KeyedHash(Part(i)) ^ Identity(i).Hash(); }
   bool Same(std::size_t i, std::size_t j) const {
-    return Exists(i) == Exists(j) && Identity(i) == Identity(j) && part_[i] == part_[j];
+    return Exists(i) == Exists(j) && Identity(i) == Identity(j) && Part(i) == Part(j);
   }
   bool Before(std::size_t i, std::size_t j) const {
     if (Exists(i) != Exists(j)) return Exists(i) < Exists(j);
@@ -55,29 +61,22 @@ class FilesAt {
     const platform::FileIdentity b = Identity(j);
     if (a.volume != b.volume) return a.volume < b.volume;
     if (a.index != b.index) return a.index < b.index;
-    return part_[i] < part_[j];
+    return Part(i) < Part(j);
   }
 
  private:
+  std::string_view Part(std::size_t i) const { return i == Spare() ? spare_ : parts_[i]; }
   bool Exists(std::size_t i) const { return !exists_.empty() && exists_[i]; }
   platform::FileIdentity Identity(std::size_t i) const {
     return identity_.empty() ? platform::FileIdentity() : identity_[i];
   }
 
-  std::vector<std::string_view> part_;
-  std::vector<bool> exists_;
+  const EntryList& entries_;
+  MemberKeys parts_;
+  std::string_view spare_;
+  std::vector<char> exists_;
   std::vector<platform::FileIdentity> identity_;
 };
-
-// Where the last separator is, if anywhere; most names have none, which two searches tell.
-std::size_t LastSeparator(std::string_view name) {
-  if (name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos) {
-    return std::string_view::npos;
-  }
-  std::size_t last = name.size();
-  while (last > 0 && !IsSeparator(name[last - 1])) --last;
-  return last == 0 ? std::string_view::npos : last - 1;
-}
 
 class LookingFiles {
  public:
@@ -85,19 +84,26 @@ class LookingFiles {
       : archive_(archive),
         entries_(archive.Entries()),
         system_(ThisSystem()),
+        here_(ThisSystemAt()),
         told_(told),
-        reached_(entries_.Count(), folder.has_value()) {
+        reached_(entries_, folder.has_value()) {
     if (folder) look_up_.emplace(*folder, archive.Handle());
     platform::Identify(archive.Handle(), archive_identity_);
   }
 
   platform::Code RootCode() const { return look_up_ ? look_up_->RootCode() : platform::kSuccess; }
 
+  // The run's judgement of the name, from the walk that reads it for both systems.
+  NameCheck Judge(std::size_t index) {
+    ReadOnEach(entries_[index].Name, name_);
+    return name_.check[here_];
+  }
+
   void Skip(std::size_t index, NameCheck why) {
     forecast_ = MemberForecast();
     forecast_.action = MemberForecast::kSkip;
     forecast_.skip = why;
-    told_.Told(index, forecast_);
+    told_.Told(index, forecast_, name_);
   }
 
   // Nothing is printed, and the archive is not read.
@@ -143,17 +149,11 @@ class LookingFiles {
   // The member begun and not told: the one the run stops at.
   void Tell() {
     if (begun_ == kNone) return;
-    told_.Told(begun_, forecast_);
+    told_.Told(begun_, forecast_, name_);
     begun_ = kNone;
   }
 
  private:
-  // The part as the system compares names; a view into `part` where that is the same.
-  std::string_view Folded(std::string_view part) {
-    const std::string_view key = FileKey(part, system_, scratch_);
-    return key.data() == scratch_.key.data() ? kept_.emplace_back(scratch_.key) : key;
-  }
-
   // The created file of an earlier member that stands where a folder is needed.
   void FileInTheWay(const FileAt& folder, MemberForecast& forecast) {
     reached_.Set(reached_.Spare(), folder);
@@ -172,42 +172,34 @@ class LookingFiles {
         lookup.found == platform::Found::kFile && lookup.file == archive_identity_;
     at.exists = lookup.found == platform::Found::kFile;
     at.identity = at.exists ? lookup.file : lookup.folder;
-    // The platform's answer lives only as long as this call: its part is kept.
+    // The platform's answer lives only as long as this call: its part is held until the next.
+    looked_part_ = lookup.part;
     const std::string_view part =
-        at.exists ? std::string_view() : Folded(kept_.emplace_back(lookup.part));
+        at.exists ? std::string_view() : FileKey(looked_part_, system_, scratch_);
     at.part = part;
     if (forecast.code == kNoFolder && !lookup.part.empty()) {
       FileInTheWay(FileAt{false, lookup.folder, part}, forecast);
     }
   }
 
-  // The run in an empty folder: only the files it makes itself are there.
+  // The run in an empty folder: only the files it makes itself are there. Windows drops
+  // "." parts and reads the rest as one name; POSIX needs the folder before the last part,
+  // which a last "." part is not.
   void Model(std::string_view name, MemberForecast& forecast, FileAt& at) {
     const bool trailing = IsSeparator(name.back());
     if (system_.loose_names && trailing) {
       forecast.code = kInvalidName;
       return;
     }
-    while (!name.empty() && IsSeparator(name.back())) name.remove_suffix(1);
-    const std::size_t last = LastSeparator(name);
-    const std::string_view part = last == std::string_view::npos ? name : name.substr(last + 1);
-    // Windows drops "." parts and reads the rest as one name; POSIX needs the folder
-    // before the last part.
-    const std::string_view folder =
-        system_.loose_names ? std::string_view()
-                            : Folded(name.substr(0, last == std::string_view::npos ? 0 : last));
-    const std::string_view key = system_.loose_names ? Folded(name) : Folded(part);
+    const std::string_view key = name_.key[here_];
     const std::size_t slash = key.find('/');
-    if (!folder.empty() || slash != std::string::npos) {
+    if (slash != std::string_view::npos ||
+        (!system_.loose_names && name_.parts == 1 && name_.ends_in_dot)) {
       forecast.code = kNoFolder;
-      FileInTheWay(
-          FileAt{false,
-                 {},
-                 folder.empty() ? key.substr(0, slash) : folder.substr(0, folder.find('/'))},
-          forecast);
+      FileInTheWay(FileAt{false, {}, key.substr(0, slash)}, forecast);
       return;
     }
-    if (trailing || key.empty() || (!system_.loose_names && part == ".")) {
+    if (trailing || key.empty()) {
       forecast.found = platform::Found::kFolder;
       forecast.code = platform::kAccessDenied;
       return;
@@ -218,6 +210,7 @@ class LookingFiles {
   Archive& archive_;
   const EntryList& entries_;
   const System& system_;
+  const std::size_t here_;
   ForecastTold& told_;
   MemberForecast forecast_;
   std::size_t begun_ = kNone;
@@ -226,9 +219,9 @@ class LookingFiles {
   // The file each member's name reaches, and the last member to reach each.
   FilesAt reached_;
   LastByKey<FilesAt> files_{reached_, entries_.Count()};
-  // The keys that differ from the names they come from.
-  std::deque<std::string> kept_;
+  std::string looked_part_;
   MemberPath scratch_;
+  NameOnEach name_;  // of the member judged last
 };
 
 }  // namespace
@@ -246,23 +239,6 @@ platform::Code ForecastRun(Archive& archive, const std::optional<std::string>& f
     files.Tell();
   }
   return platform::kSuccess;
-}
-
-platform::Code ForecastRun(Archive& archive, const std::optional<std::string>& folder,
-                           std::vector<MemberForecast>& forecasts) {
-  class Kept final : public ForecastTold {
-   public:
-    explicit Kept(std::vector<MemberForecast>& forecasts) : forecasts_(forecasts) {}
-    void Told(std::size_t index, const MemberForecast& forecast) override {
-      forecasts_[index] = forecast;
-    }
-
-   private:
-    std::vector<MemberForecast>& forecasts_;
-  };
-  forecasts.assign(archive.Entries().Count(), MemberForecast());
-  Kept kept(forecasts);
-  return ForecastRun(archive, folder, kept);
 }
 
 }  // namespace archive

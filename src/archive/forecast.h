@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "archive/archive.h"
 #include "archive/member_name.h"
+#include "archive/names.h"
 #include "platform/platform.h"
 
 namespace archive {
@@ -38,23 +38,21 @@ struct MemberForecast {
   std::uint64_t kept = 0;
 };
 
-// Follows the run through the archive, whose directory has been read: in `folder` where
-// given (empty: the current folder), else in an empty folder. One forecast per member;
-// those after the stop are not reached. Where the folder cannot be looked at, its code.
-platform::Code ForecastRun(Archive& archive, const std::optional<std::string>& folder,
-                           std::vector<MemberForecast>& forecasts);
-
 // Told each member's forecast as the run passes it, in order, the stop the last; so a long
-// archive needs no forecast held per member.
+// archive needs no forecast held per member. With it, the one walk of the member's name that
+// judged it for the run, which tells the other system's verdict and key too.
 class ForecastTold {
  public:
-  virtual void Told(std::size_t index, const MemberForecast& forecast) = 0;
+  virtual void Told(std::size_t index, const MemberForecast& forecast, const NameOnEach& name) = 0;
 
  protected:
   ~ForecastTold() = default;
 };
 
-// ForecastRun, each forecast told as it is made; those not reached are never told.
+// Follows the run through the archive, whose directory has been read: in `folder` where
+// given (empty: the current folder), else in an empty folder. Each forecast is told as it
+// is made; those after the stop are not reached, and never told. Where the folder cannot be
+// looked at, its code.
 platform::Code ForecastRun(Archive& archive, const std::optional<std::string>& folder,
                            ForecastTold& told);
 

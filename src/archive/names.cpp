@@ -164,9 +164,12 @@ void ReadOnEach(std::string_view name, NameOnEach& read) {
   // second part comes.
   std::string_view only;
   std::size_t counted = 0;
+  bool dot = false;
   EachPart(name, [&](std::string_view part) {
     for (std::size_t s = 0; s < 2; ++s) unsafe[s] = unsafe[s] || UnsafePart(part, takes_part[s]);
-    if (part.empty() || part == ".") return true;
+    if (part.empty()) return true;
+    dot = part == ".";
+    if (dot) return true;
     if (++counted == 1) {
       only = part;
       return true;
@@ -180,6 +183,8 @@ void ReadOnEach(std::string_view name, NameOnEach& read) {
     }
     return true;
   });
+  read.parts = counted;
+  read.ends_in_dot = dot;
   for (std::size_t s = 0; s < 2; ++s) {
     read.check[s] = unsafe[s]                          ? NameCheck::kUnsafe
                     : name.size() > platform::kMaxPath ? NameCheck::kTooLong

@@ -1,6 +1,7 @@
 // The name rules of the systems unzrq runs on, to tell what each would do with a member.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -29,6 +30,10 @@ struct System {
 extern const System kSystems[2];
 // The system this program runs on, judged with the platform's own rules.
 const System& ThisSystem();
+// Its place in kSystems.
+inline std::size_t ThisSystemAt() {
+  return &ThisSystem() == &kSystems[0] ? 0 : 1;
+}
 
 // How unzrq on `system` judges a member's name.
 NameCheck Judge(std::string_view name, const System& system);
@@ -78,6 +83,10 @@ struct NameOnEach {
   NameCheck check[2] = {};
   std::string_view key[2];
   std::string built[2];
+  // The parts that are neither empty nor ".", and whether the last part that is not empty
+  // is ".": what a path needs besides its key.
+  std::size_t parts = 0;
+  bool ends_in_dot = false;
 };
 
 void ReadOnEach(std::string_view name, NameOnEach& read);
@@ -91,6 +100,7 @@ class MemberKeys {
   // Puts the key of the next member, whose name is `name`: a view into the name, or any
   // other, which is copied.
   void Put(std::string_view name, std::string_view key);
+  std::size_t Count() const { return places_.size(); }
   std::string_view operator[](std::size_t index) const;
 
   std::uint64_t Hash(std::size_t i) const { return KeyedHash((*this)[i]); }

@@ -19,6 +19,10 @@ class DiskFiles {
  public:
   explicit DiskFiles(Archive& archive) : archive_(archive), entries_(archive.Entries()) {}
 
+  NameCheck Judge(std::size_t index) const {
+    return archive::CheckMemberName(entries_[index].Name);
+  }
+
   void Skip(std::size_t index, NameCheck why) {
     support::MessageLine()
         .Add("Skipping ")
