@@ -192,11 +192,10 @@ class LookingFiles {
       return;
     }
     const std::string_view key = name_.key[here_];
-    const std::size_t slash = key.find('/');
-    if (slash != std::string_view::npos ||
-        (!system_.loose_names && name_.parts == 1 && name_.ends_in_dot)) {
+    // Two parts or more join with a '/' in the key.
+    if (name_.parts > 1 || (!system_.loose_names && name_.parts == 1 && name_.ends_in_dot)) {
       forecast.code = kNoFolder;
-      FileInTheWay(FileAt{false, {}, key.substr(0, slash)}, forecast);
+      FileInTheWay(FileAt{false, {}, key.substr(0, key.find('/'))}, forecast);
       return;
     }
     if (trailing || key.empty()) {

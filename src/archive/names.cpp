@@ -98,8 +98,8 @@ bool OwnKey(std::string_view part, const System& system) {
   if (!system.loose_names) return true;
   if (part.back() == '.' || part.back() == ' ') return false;
   // Without a branch for each byte, the compiler looks at many at once.
-  unsigned lower = 0;
-  for (const char c : part) lower |= static_cast<unsigned char>(c - 'a') < 26 ? 1u : 0u;
+  unsigned char lower = 0;
+  for (const char c : part) lower |= static_cast<unsigned char>(c - 'a') < 26 ? 1 : 0;
   return lower == 0;
 }
 
