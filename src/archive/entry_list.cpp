@@ -12,7 +12,8 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 }  // namespace
 
 void EntryList::Clear() {
-  entries_.clear();
+  chunks_.clear();
+  count_ = 0;
   blocks_.clear();
   block_end_ = name_ = used_ = nullptr;
 }
@@ -51,8 +52,10 @@ void EntryList::FinishEntry(std::uint32_t offset, std::uint32_t size) {
   // Each name is followed by a 0 byte, as in the archive, so it can be handed out as C text.
   Reserve(1);
   *used_++ = '\0';
-  entries_.push_back(TZRQEntry{std::string_view(name_, static_cast<std::size_t>(used_ - name_ - 1)),
-                               offset, size});
+  if ((count_ & (kChunk - 1)) == 0) chunks_.emplace_back(new TZRQEntry[kChunk]);
+  chunks_.back()[count_ & (kChunk - 1)] =
+      TZRQEntry{std::string_view(name_, static_cast<std::size_t>(used_ - name_ - 1)), offset, size};
+  ++count_;
   name_ = used_;
 }
 

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -21,8 +20,10 @@ struct TZRQEntry {
 class EntryList {
  public:
   void Clear();
-  std::size_t Count() const { return entries_.size(); }
-  const TZRQEntry& operator[](std::size_t index) const { return entries_[index]; }
+  std::size_t Count() const { return count_; }
+  const TZRQEntry& operator[](std::size_t index) const {
+    return chunks_[index >> kChunkBits][index & (kChunk - 1)];
+  }
 
   // Adds an entry whose name arrives in pieces through AppendName.
   void BeginEntry();
@@ -37,7 +38,12 @@ class EntryList {
   // Makes room for `length` more bytes after the name being built, moving it if needed.
   void Reserve(std::size_t length);
 
-  std::deque<TZRQEntry> entries_;
+  // The entries in chunks that never move, each a power of two long, so that a look at one
+  // costs a shift and a mask: every pass over a long directory looks at each.
+  static constexpr std::size_t kChunkBits = 10;
+  static constexpr std::size_t kChunk = std::size_t{1} << kChunkBits;
+  std::vector<std::unique_ptr<TZRQEntry[]>> chunks_;
+  std::size_t count_ = 0;
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* block_end_ = nullptr;
   char* name_ = nullptr;  // start of the name being built
