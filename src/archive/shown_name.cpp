@@ -27,10 +27,14 @@ void AppendEscaped(std::string& to, unsigned char byte) {
 namespace {
 
 void Append(std::string& shown, std::string_view name, bool utf8) {
-  // Most names are shown as they stand.
-  bool plain = true;
-  for (const char c : name) plain = plain && c >= 0x20 && c < 0x7F && c != '\\';
-  if (plain) {
+  // Most names are shown as they stand. Without a branch for each byte, the compiler looks
+  // at many at once.
+  unsigned char odd = 0;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    odd |= static_cast<unsigned char>(byte < 0x20 || byte >= 0x7F || byte == '\\');
+  }
+  if (odd == 0) {
     shown.append(name);
     return;
   }
