@@ -32,7 +32,7 @@ echo "== sanitized build (address, undefined), g++"
 # The program under test is sanitized too: any finding aborts it and fails its case.
 UBSAN_OPTIONS=print_stacktrace=1 \
   native sanitize -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Debug -DUNZRQ_SANITIZE=ON
-echo "== ThreadSanitizer build, clang: zrq extract's workers"
+echo "== ThreadSanitizer build, clang: the workers of zrq extract and create"
 # zrq itself is built with it, so a data race among its workers fails the case.
 tsan() {
   local dir="build-test-tsan"
@@ -40,7 +40,7 @@ tsan() {
     -DCMAKE_BUILD_TYPE=Debug -DUNZRQ_TSAN=ON >/dev/null
   cmake --build "$dir" -j "$jobs" --target zrq unzrq zrq_tests
   (cd "$dir" && TSAN_OPTIONS=halt_on_error=1 ctest -j "$jobs" --output-on-failure \
-    --no-tests=error -R 'ZrqExtract|ZrqOptions|^Library(Posix)?\.')
+    --no-tests=error -R 'ZrqExtract|ZrqCreate|ZrqOptions|^Library(Posix)?\.|^OpenedAhead')
 }
 tsan
 echo "== fuzzing, 60 s"

@@ -74,14 +74,25 @@ MemberCopier::Looked MemberCopier::Look(const std::string& name, bool in_a_folde
 
 MemberCopier::Looked MemberCopier::Open(const std::string& name, bool in_a_folder,
                                         platform::File& in, std::uint64_t& size) const {
-  platform::FileIdentity identity;
-  const platform::Code code = platform::OpenInput(name, in, identity, size);
-  if (code != platform::kSuccess) {
-    Refused(name, OpenRefusal(name, code));
+  OpenedAhead::Opened opened;
+  opened.code = platform::OpenInput(name, opened.in, opened.identity, opened.size);
+  const Looked looked = Opened(name, in_a_folder, opened);
+  in = opened.in;
+  size = opened.size;
+  return looked;
+}
+
+MemberCopier::Looked MemberCopier::Opened(const std::string& name, bool in_a_folder,
+                                          OpenedAhead::Opened& opened) const {
+  if (opened.code != platform::kSuccess) {
+    Refused(name, OpenRefusal(name, opened.code));
     return kRefused;
   }
-  const Looked looked = Judge(name, in_a_folder, identity, size);
-  if (looked != kMember) platform::Close(in);
+  const Looked looked = Judge(name, in_a_folder, opened.identity, opened.size);
+  if (looked != kMember) {
+    platform::Close(opened.in);
+    opened.in = platform::File();
+  }
   return looked;
 }
 
@@ -171,10 +182,11 @@ InputsLooked CopyInputsOnce(const std::vector<std::string>& names,
   std::optional<std::size_t> unread;  // the first file not read whole
   archive::InputFault fault;
   std::optional<support::EInOutError> failed;
+  OpenedAhead ahead(names);
   for (std::size_t i = 0; i < names.size(); ++i) {
-    platform::File in;
-    std::uint64_t size = 0;
-    const MemberCopier::Looked looked = copier.Open(names[i], in_a_folder[i], in, size);
+    OpenedAhead::Opened opened = ahead.Take();
+    const MemberCopier::Looked looked = copier.Opened(names[i], in_a_folder[i], opened);
+    const std::uint64_t size = opened.size;
     if (looked != MemberCopier::kMember) {
       left_out[i] = true;
       all_taken = all_taken && looked == MemberCopier::kPassedOver;
@@ -183,13 +195,13 @@ InputsLooked CopyInputsOnce(const std::vector<std::string>& names,
     sizes.push_back(size);
     if ((all_taken || skip_refused) && !unread && !failed && !writer.PastOffsets()) {
       try {
-        fault = archive::CopyInput(in, size, writer, nullptr);
+        fault = archive::CopyInput(opened.in, size, writer, nullptr);
         if (fault.kind != archive::InputFault::kNone) unread = i;
       } catch (const support::EInOutError& error) {
         failed = error;
       }
     }
-    platform::Close(in);
+    ahead.Close(opened.in);
   }
   if (!all_taken && !skip_refused) return InputsLooked::kNone;
   writer.LeaveOut(left_out);

@@ -11,6 +11,7 @@
 
 #include "archive/writer.h"
 #include "platform/platform.h"
+#include "zrq/opened_ahead.h"
 #include "zrq/progress.h"
 
 namespace zrq {
@@ -32,6 +33,8 @@ class MemberCopier {
   // The same, from the file opened: kMember leaves it open in `in`.
   Looked Open(const std::string& name, bool in_a_folder, platform::File& in,
               std::uint64_t& size) const;
+  // The same, from what opening it told: kMember leaves it open, anything else closes it.
+  Looked Opened(const std::string& name, bool in_a_folder, OpenedAhead::Opened& opened) const;
   // Keeps `in`, opened by Open, for member `index` of the writer, to be read by Copy.
   void Hold(std::size_t index, platform::File in);
   // Appends the data of member `index` to `writer`, which must be the size told; false
