@@ -52,8 +52,8 @@ OpenedAhead::Opened OpenedAhead::Take() {
   Opened opened = std::exchange(slots_[at], Opened());
   ready_[at] = 0;
   ++taken_;
-  // Workers wake for a batch of slots at a time, not for each.
-  const bool room = taken_ + slots_.size() - next_ == kBatch;
+  // A worker that waits wakes for a batch of slots at a time; one that works needs no call.
+  const bool room = taken_ + slots_.size() - next_ >= kBatch;
   lock.unlock();
   if (room) wanted_.notify_one();
   return opened;
@@ -66,7 +66,7 @@ void OpenedAhead::Close(platform::File in) {
   }
   std::unique_lock<std::mutex> lock(mutex_);
   to_close_.push_back(in);
-  const bool batch = to_close_.size() == kBatch;
+  const bool batch = to_close_.size() >= kBatch;
   lock.unlock();
   if (batch) wanted_.notify_one();
 }

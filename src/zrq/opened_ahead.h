@@ -1,6 +1,8 @@
 // Input files opened ahead of their turn by a few workers, and closed behind it: opening
 // and closing cost the system more than reading a small file, and files of one folder open
-// side by side. The caller takes each file in order, reads it, and hands it back.
+// side by side. The caller takes each file in order, reads it, and hands it back. Not for
+// files held by the thousand: a process of several threads waits on the system each time
+// its table of open files grows, which cost create's look at 100,000 inputs 0.2 s.
 #pragma once
 
 #include <condition_variable>
