@@ -2,7 +2,8 @@
  * beside: no archive is read, only the files are made, in one of three ways.
  *   create_ceiling FOLDER COUNT SIZE threads N   open, write, close in N threads
  *   create_ceiling FOLDER COUNT SIZE mknod N     mknodat in N threads (SIZE 0 only)
- *   create_ceiling FOLDER COUNT SIZE uring DEPTH one thread, DEPTH files in flight
+ *   create_ceiling FOLDER COUNT SIZE uring DEPTH [WORKERS]
+ *     one thread, DEPTH files in flight in io_uring, its io-wq at most WORKERS threads
  * Names are those of bench/run.sh's sets: 48 digits for empty files, m000000 on for others.
  * FOLDER must exist and be empty; nothing is printed but errors. */
 #include <errno.h>
@@ -117,7 +118,15 @@ static int reap(struct io_uring_cqe* cqe, const struct slot* slots) {
   return op == OP_CLOSE ? s : -1;
 }
 
-static void run_uring(int depth) {
+/* The kernel runs a creating open in its io-wq threads, as many as files are in flight by
+ * default; past a few they only queue on the folder's lock, so WORKERS caps them. */
+static void cap_workers(struct io_uring* ring, unsigned workers) {
+  unsigned caps[2] = {workers, workers}; /* bounded and unbounded work alike */
+  int error = io_uring_register_iowq_max_workers(ring, caps);
+  if (error < 0) fail("io-wq workers", -1, -error);
+}
+
+static void run_uring(int depth, int workers) {
   struct io_uring ring;
   int free_count = depth, in_flight = 0, error;
   if (depth < 1 || depth > 4096) {
@@ -126,10 +135,11 @@ static void run_uring(int depth) {
   }
   struct slot* slots = calloc((size_t)depth, sizeof *slots);
   int* free_slots = malloc((size_t)depth * sizeof *free_slots);
-  if (!slots || !free_slots) fail("memory", 0, ENOMEM);
-  if ((error = io_uring_queue_init((unsigned)depth * 3, &ring, 0)) < 0) fail("ring", 0, -error);
+  if (!slots || !free_slots) fail("memory", -1, ENOMEM);
+  if ((error = io_uring_queue_init((unsigned)depth * 3, &ring, 0)) < 0) fail("ring", -1, -error);
   if ((error = io_uring_register_files_sparse(&ring, (unsigned)depth)) < 0)
-    fail("file table", 0, -error);
+    fail("file table", -1, -error);
+  if (workers > 0) cap_workers(&ring, (unsigned)workers);
   for (int s = 0; s < depth; ++s) free_slots[s] = s;
   for (long i = 0; i < count || in_flight > 0;) {
     for (; i < count && free_count > 0; ++i, ++in_flight)
@@ -150,8 +160,8 @@ static void run_uring(int depth) {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    fprintf(stderr, "usage: create_ceiling FOLDER COUNT SIZE threads|mknod|uring N\n");
+  if (argc != 6 && !(argc == 7 && strcmp(argv[4], "uring") == 0)) {
+    fprintf(stderr, "usage: create_ceiling FOLDER COUNT SIZE threads|mknod|uring N [WORKERS]\n");
     return 2;
   }
   count = atol(argv[2]);
@@ -169,7 +179,7 @@ int main(int argc, char** argv) {
   else if (strcmp(argv[4], "mknod") == 0)
     run_threads(make_node, n);
   else if (strcmp(argv[4], "uring") == 0)
-    run_uring(n);
+    run_uring(n, argc == 7 ? atoi(argv[6]) : 0);
   else
     return fprintf(stderr, "create_ceiling: no way %s\n", argv[4]), 2;
   return 0;
