@@ -285,7 +285,8 @@ update_side() {
   (cd "$u" && "$zrq" create "$u/big+small.zrq" src/member.bin small)
   (cd "$u/many" && seq -f '%048.0f' 0 199999 | xargs touch && "$zrq" create -r "$u/200k.zrq" .)
   seq -f './%048.0f' 0 999 >"$u/first1000"
-  local first="./$(printf '0%.0s' $(seq 45))???"
+  local first
+  first="./$(printf '0%.0s' $(seq 45))???"
   python3 -c "
 import struct, sys
 names = [b'%048d' % i for i in range(1000000)]
