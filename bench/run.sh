@@ -10,7 +10,10 @@
 # zrq's patterns, add, delete, test and diff beside what they are measured by, "jobs" only
 # zrq extract -j N (N from BENCH_JOBS, "1 2 4 8 16" by default) beside unzrq on tmpfs and
 # on ext4 (a folder under /var/tmp on the root file system, removed after), "python" only
-# the Python package beside the standard library (bench/python_bench.py).
+# the Python package beside the standard library (bench/python_bench.py), "ceiling" (not
+# in the default list: about half an hour) only bench/create_ceiling.c, the fastest making of
+# the 100000x1KiB and 200000x0 sets' files in one folder by threads, mknodat or io_uring,
+# beside unzrq and zrq extract, on tmpfs and on ext4 as for "jobs".
 # Not part of the test suite; needs about 8 GiB free in /dev/shm, and 2 GiB in /var/tmp
 # for "jobs".
 set -euo pipefail
@@ -25,7 +28,8 @@ say() { echo "== $*" >&2; }
 # --- tools, from Debian's packages when missing
 need=()
 want() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed' || need+=("$1"); }
-for package in hyperfine time tar libarchive-tools unzip zip cpio p7zip-full cmake ninja-build g++; do
+for package in hyperfine time tar libarchive-tools unzip zip cpio p7zip-full cmake ninja-build g++ \
+  pkg-config liburing-dev; do
   want "$package"
 done
 if [ ${#need[@]} -ne 0 ]; then
@@ -42,6 +46,9 @@ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING
 cmake --build "$build" --target unzrq zrq >/dev/null
 unzrq="$build/unzrq"
 zrq="$build/zrq"
+if [[ " $parts " == *" ceiling "* ]]; then
+  cmake --build "$build" --target create_ceiling >/dev/null
+fi
 
 free_kib=$(df -k --output=avail /dev/shm | tail -1)
 if [ "$free_kib" -lt $((8 * 1024 * 1024)) ]; then
@@ -51,7 +58,7 @@ fi
 root=$(mktemp -d /dev/shm/unzrq-bench-XXXXXX)
 ext4=""
 trap 'rm -rf "$root" ${ext4:+"$ext4"}' EXIT
-[[ " $parts " != *" jobs "* ]] || ext4=$(mktemp -d /var/tmp/unzrq-bench-XXXXXX)
+[[ ! " $parts " =~ \ (jobs|ceiling)\  ]] || ext4=$(mktemp -d /var/tmp/unzrq-bench-XXXXXX)
 
 # --- the member sets: incompressible data from /dev/urandom
 make_set() {  # name; fills $root/src and $root/names
@@ -278,7 +285,8 @@ update_side() {
   (cd "$u" && "$zrq" create "$u/big+small.zrq" src/member.bin small)
   (cd "$u/many" && seq -f '%048.0f' 0 199999 | xargs touch && "$zrq" create -r "$u/200k.zrq" .)
   seq -f './%048.0f' 0 999 >"$u/first1000"
-  local first="./$(printf '0%.0s' $(seq 45))???"
+  local first
+  first="./$(printf '0%.0s' $(seq 45))???"
   python3 -c "
 import struct, sys
 names = [b'%048d' % i for i in range(1000000)]
@@ -323,29 +331,38 @@ fi
 
 # --- zrq extract -j N beside unzrq, the single-threaded yardstick, into a folder on tmpfs
 # and on ext4; the 1 GiB member beside cp, and zrq on both ends of a pipe beside tar.
-job_counts=${BENCH_JOBS:-1 2 4 8 16}
+read -r -a job_counts <<<"${BENCH_JOBS:-1 2 4 8 16}"
 jobs_rows=()
 jobs_row() {  # file system, set, command, what the ratio is to, its median
   read -r median peak <"$root/result"
   jobs_rows+=("$(awk -v f="$1" -v s="$2" -v t="$3" -v r="$4" -v m="$median" -v b="$5" -v p="$peak" \
     'BEGIN { printf "| %s | %s | %s | %.3f | %.2f (to %s) | %.1f |", f, s, t, m, m / b, r, p / 1024 }')")
 }
+out_on() {  # file system -> the output folder on it
+  if [ "$1" = tmpfs ]; then echo "$root/out"; else echo "$ext4/out"; fi
+}
+# unzrq, then zrq extract -j N for each N and at its default, into the folder; ROW is called
+# for each with the file system, the set, the command, "unzrq" and unzrq's median.
+extractors() {  # row, file system, set, folder, N...
+  local row=$1 fs=$2 set=$3 o=$4 a="$root/arc" fresh="rm -rf $4 && mkdir $4" base n
+  shift 4
+  say "$set on $fs: unzrq and zrq extract -j N"
+  measure_in "$o" "$unzrq $a/set.zrq" "$fresh"
+  base=$(cut -d' ' -f1 "$root/result")
+  "$row" "$fs" "$set" "unzrq" "unzrq" "$base"
+  for n in "$@"; do
+    measure_in "$o" "$zrq extract -j $n $a/set.zrq" "$fresh"
+    "$row" "$fs" "$set" "zrq extract -j $n" "unzrq" "$base"
+  done
+  measure_in "$o" "$zrq extract $a/set.zrq" "$fresh"
+  "$row" "$fs" "$set" "zrq extract (default)" "unzrq" "$base"
+}
 jobs_side() {  # set
-  local a="$root/arc" fs o fresh base n
+  local a="$root/arc" fs o fresh base
   for fs in tmpfs ext4; do
-    o="$root/out"
-    [ "$fs" = tmpfs ] || o="$ext4/out"
+    o=$(out_on "$fs")
     fresh="rm -rf $o && mkdir $o"
-    say "$1 on $fs: unzrq and zrq extract -j N"
-    measure_in "$o" "$unzrq $a/set.zrq" "$fresh"
-    base=$(cut -d' ' -f1 "$root/result")
-    jobs_row "$fs" "$1" "unzrq" "unzrq" "$base"
-    for n in $job_counts; do
-      measure_in "$o" "$zrq extract -j $n $a/set.zrq" "$fresh"
-      jobs_row "$fs" "$1" "zrq extract -j $n" "unzrq" "$base"
-    done
-    measure_in "$o" "$zrq extract $a/set.zrq" "$fresh"
-    jobs_row "$fs" "$1" "zrq extract (default)" "unzrq" "$base"
+    extractors jobs_row "$fs" "$1" "$o" "${job_counts[@]}"
     if [ "$1" = 1x1GiB ]; then
       measure_in "$o" "cp $root/src/member.bin $o/" "$fresh"
       base=$(cut -d' ' -f1 "$root/result")
@@ -360,6 +377,45 @@ jobs_side() {  # set
     jobs_row "$fs" "$1" "tar -cf - . \| tar -xf - -C D" "tar" "$base"
     measure_in "$root/src" "$zrq create -r - . | $zrq extract -C $o -" "$fresh"
     jobs_row "$fs" "$1" "zrq create -r - . \| zrq extract -C D -" "tar" "$base"
+  done
+  rm -rf "$root/out" "$ext4/out"
+}
+
+# --- the ceiling: bench/create_ceiling making the set's files in an empty folder, as fast as
+# threads, mknodat or io_uring can, beside unzrq and zrq extract writing the same files.
+# Ratios to create_ceiling threads 1, the single-threaded yardstick, and to unzrq.
+ceiling_rows=()
+ceiling_notes=()
+ceiling_note() {  # file system, set, command; the rest of jobs_row's arguments are not needed
+  read -r median peak <"$root/result"
+  ceiling_notes+=("$3|$median|$peak")
+}
+ceiling_ways() {  # set -> create_ceiling's ways to time on it, one a line
+  printf '%s\n' "threads 1" "threads 2" "threads 4" "threads 8"
+  [ "$1" != 200000x0 ] || printf '%s\n' "mknod 1" "mknod 4"
+  printf '%s\n' "uring 16" "uring 64" "uring 256" "uring 64 4"
+}
+ceiling_side() {  # set
+  local count=${1%%x*} size=0 fs o way note command median peak yard base
+  [[ "$1" =~ ^(100000x1KiB|200000x0)$ ]] || return 0
+  [ "$1" = 200000x0 ] || size=1024
+  for fs in tmpfs ext4; do
+    o=$(out_on "$fs")
+    ceiling_notes=()
+    while read -r way; do
+      say "$1 on $fs: create_ceiling $way"
+      measure_in "$o" "$build/bench/create_ceiling . $count $size $way" "rm -rf $o && mkdir $o"
+      ceiling_note "$fs" "$1" "create_ceiling $way"
+    done < <(ceiling_ways "$1")
+    extractors ceiling_note "$fs" "$1" "$o" 4
+    yard=$(cut -d'|' -f2 <<<"${ceiling_notes[0]}")
+    base=$(printf '%s\n' "${ceiling_notes[@]}" | awk -F'|' '$1 == "unzrq" { print $2 }')
+    for note in "${ceiling_notes[@]}"; do
+      IFS='|' read -r command median peak <<<"$note"
+      ceiling_rows+=("$(awk -v f="$fs" -v s="$1" -v t="$command" -v m="$median" -v y="$yard" \
+        -v b="$base" -v p="$peak" \
+        'BEGIN { printf "| %s | %s | %s | %.3f | %.2f | %.2f | %.1f |", f, s, t, m, m / y, m / b, p / 1024 }')")
+    done
   done
   rm -rf "$root/out" "$ext4/out"
 }
@@ -389,7 +445,7 @@ if [[ " $parts " == *" python "* ]]; then
 fi
 
 # The sets are made only for the parts that time them.
-[[ " $parts " =~ \ (extract|read|create|pipes|jobs)\  ]] || sets=""
+[[ " $parts " =~ \ (extract|read|create|pipes|jobs|ceiling)\  ]] || sets=""
 rows=()
 for set in $sets; do
   say "$set: making members"
@@ -409,6 +465,9 @@ for set in $sets; do
   fi
   if [[ " $parts " == *" jobs "* ]]; then
     jobs_side "$set"
+  fi
+  if [[ " $parts " == *" ceiling "* ]]; then
+    ceiling_side "$set"
   fi
   [[ " $parts " == *" extract "* ]] || { rm -rf "$root/src" "$root/arc" "$root/out"; continue; }
   set_tools=("${tools[@]}")
@@ -483,6 +542,20 @@ if [ ${#jobs_rows[@]} -ne 0 ]; then
   echo "| file system | set | command | median (s) | ratio | peak RSS (MiB) |"
   echo "|---|---|---|---:|---:|---:|"
   printf '%s\n' "${jobs_rows[@]}"
+  echo
+fi
+if [ ${#ceiling_rows[@]} -ne 0 ]; then
+  echo "## Creating files in one folder: the ceiling"
+  echo
+  echo "The set's files made in an empty folder on tmpfs (/dev/shm) and on ext4 (/var/tmp) by"
+  echo "bench/create_ceiling.c, which reads no archive: open, write, close in N threads; mknodat"
+  echo "in N threads; one thread keeping DEPTH files in flight through io_uring (\`uring DEPTH"
+  echo "WORKERS\`: its io-wq capped at WORKERS threads). Beside them unzrq and zrq extract of the"
+  echo "set's archive (on tmpfs). Ratios: to create_ceiling threads 1 and to unzrq."
+  echo
+  echo "| file system | set | command | median (s) | to threads 1 | to unzrq | peak RSS (MiB) |"
+  echo "|---|---|---|---:|---:|---:|---:|"
+  printf '%s\n' "${ceiling_rows[@]}"
   echo
 fi
 if [ ${#name_rows[@]} -ne 0 ]; then
