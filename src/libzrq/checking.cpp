@@ -21,8 +21,9 @@ class Records final : public archive::CheckLines {
   void Add(const archive::CheckLine& line) override {
     if (stopped_) return;
     if (line.system != nullptr) {
+      // The reason is viewed only once it is told: a short one lives inside its string,
+      // which moves as the list grows.
       aside_.push_back({line, std::string(line.reason)});
-      aside_.back().line.reason = aside_.back().reason;
       return;
     }
     Tell(line);
@@ -30,8 +31,9 @@ class Records final : public archive::CheckLines {
 
   // The other system's lines; false when the caller stopped.
   bool Finish() {
-    for (const Held& held : aside_) {
+    for (Held& held : aside_) {
       if (stopped_) break;
+      held.line.reason = held.reason;
       Tell(held.line);
     }
     return !stopped_;
