@@ -101,6 +101,16 @@ void ArchiveWriter::Put(std::size_t length) {
   used_ += length;
 }
 
+void ArchiveWriter::Append(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::span<char> room = Room();
+    const std::size_t piece = std::min(room.size(), bytes.size());
+    std::memcpy(room.data(), bytes.data(), piece);
+    Put(piece);
+    bytes.remove_prefix(piece);
+  }
+}
+
 void ArchiveWriter::FlushBuffer() {
   if (used_ == 0) return;
   support::Check(support::WriteAllOrDiskFull(out_, buffer_.get(), used_));

@@ -63,6 +63,8 @@ class ArchiveWriter {
   // empty, and then how much was put there; the caller puts exactly the size it told.
   std::span<char> Room();
   void Put(std::size_t length);
+  // The same for data already in memory: all of `bytes`, through the buffer.
+  void Append(std::string_view bytes);
   // Writes out the data still buffered; where the sizes came after the data, moves it up
   // to the directory's end, should members have been left out, and writes the header and
   // the directory in front of it.

@@ -65,14 +65,7 @@ zrq_status Plan(zrq_writer& w, archive::ArchiveWriter& writer) {
 // Appends one member's data; a file that changed since it was added fails the archive.
 zrq_status Put(zrq_writer& w, const zrq_writer::Member& member, archive::ArchiveWriter& writer) {
   if (member.file.empty()) {
-    std::size_t done = 0;
-    while (done < member.data.size()) {
-      const std::span<char> room = writer.Room();
-      const std::size_t piece = std::min(room.size(), member.data.size() - done);
-      std::memcpy(room.data(), member.data.data() + done, piece);
-      writer.Put(piece);
-      done += piece;
-    }
+    writer.Append(member.data);
     return ZRQ_OK;
   }
   platform::File in;
