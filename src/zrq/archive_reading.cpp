@@ -1,9 +1,9 @@
 #include "zrq/archive_reading.h"
 
+#include "archive/failure_text.h"
 #include "archive/opening.h"
 #include "support/in_out_error.h"
 #include "zrq/console.h"
-#include "zrq/failure_text.h"
 #include "zrq/shown_name.h"
 
 namespace zrq {
@@ -32,7 +32,7 @@ bool OpenedArchive::Open(const std::string& name) {
   const std::string& path = path_;
   const platform::Code code = OpenFile(name);
   if (code != platform::kSuccess) {
-    Problem(path, FailureText(code));
+    Problem(path, archive::FailureText(code));
     return false;
   }
   const archive::Head head = archive::ReadHead(archive_);
@@ -42,7 +42,7 @@ bool OpenedArchive::Open(const std::string& name) {
       Problem(path, "not a ZRQ archive");
       return false;
     case archive::Head::kFailed:
-      Problem(path, FailureText(head.code));
+      Problem(path, archive::FailureText(head.code));
       return false;
     case archive::Head::kCut:
       cut_at_ = head.cut_at;

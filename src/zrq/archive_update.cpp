@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "archive/failure_text.h"
 #include "archive/writer.h"
 #include "support/in_out_error.h"
 #include "zrq/console.h"
 #include "zrq/create_copy.h"
 #include "zrq/driver.h"
-#include "zrq/failure_text.h"
 #include "zrq/new_archive.h"
 #include "zrq/progress.h"
 #include "zrq/shown_name.h"
@@ -84,7 +84,7 @@ int WriteUpdated(OpenedArchive& old, const std::vector<bool>& keep,
   }
   NewArchive fresh;
   if (const platform::Code code = fresh.Create(old.Path())) {
-    Problem(old.Path(), FailureText(code));
+    Problem(old.Path(), archive::FailureText(code));
     return kTrouble;
   }
   try {
@@ -99,7 +99,7 @@ int WriteUpdated(OpenedArchive& old, const std::vector<bool>& keep,
     // Windows renames nothing over a file held open.
     old.Archive().Close();
   } catch (const support::EInOutError& error) {
-    Problem(old.Path(), FailureText(error.Code()));
+    Problem(old.Path(), archive::FailureText(error.Code()));
     return kTrouble;
   }
   if (!fresh.Commit()) return kTrouble;

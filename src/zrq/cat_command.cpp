@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "archive/archive.h"
+#include "archive/failure_text.h"
 #include "archive/last_by_key.h"
 #include "archive/member_patterns.h"
 #include "archive/names.h"
@@ -13,7 +14,6 @@
 #include "zrq/commands.h"
 #include "zrq/console.h"
 #include "zrq/driver.h"
-#include "zrq/failure_text.h"
 #include "zrq/member_selection.h"
 #include "zrq/options.h"
 #include "zrq/shown_name.h"
@@ -86,7 +86,7 @@ class Writer {
       if (OnlyAWriteFails(error.Code())) {
         OutputProblem(error.Code());
       } else {
-        Problem(name, FailureText(error.Code()));
+        Problem(name, archive::FailureText(error.Code()));
       }
       return kTrouble;
     }

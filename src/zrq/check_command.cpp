@@ -7,11 +7,11 @@
 #include <string>
 
 #include "archive/check_lines.h"
+#include "archive/failure_text.h"
 #include "zrq/archive_reading.h"
 #include "zrq/commands.h"
 #include "zrq/console.h"
 #include "zrq/driver.h"
-#include "zrq/failure_text.h"
 #include "zrq/json_text.h"
 #include "zrq/options.h"
 #include "zrq/shown_name.h"
@@ -160,7 +160,7 @@ int Check(const Options& options) {
     const platform::Code code =
         archive::CheckRun(opened.Archive(), folder, TextIsUtf8(), report, tally);
     if (code != platform::kSuccess) {
-      Problem(*folder, FailureText(code));
+      Problem(*folder, archive::FailureText(code));
       return kTrouble;
     }
   }

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "archive/failure_text.h"
 #include "platform/platform.h"
 #include "support/in_out_error.h"
 #include "support/output_file.h"
-#include "zrq/failure_text.h"
 #include "zrq/shown_name.h"
 
 namespace zrq {
@@ -62,7 +62,7 @@ void OutputProblem(platform::Code code) {
   failed = true;
   if (told) return;
   told = true;
-  Problem("standard output", FailureText(code));
+  Problem("standard output", archive::FailureText(code));
 }
 
 bool FlushOrTell() {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/failure_text.h"
 #include "archive/writer.h"
 #include "support/in_out_error.h"
 #include "zrq/commands.h"
@@ -11,7 +12,6 @@
 #include "zrq/create_copy.h"
 #include "zrq/create_inputs.h"
 #include "zrq/driver.h"
-#include "zrq/failure_text.h"
 #include "zrq/new_archive.h"
 #include "zrq/options.h"
 #include "zrq/progress.h"
@@ -69,7 +69,7 @@ int OutputTrouble(const Request& request) {
   }
   const platform::File out = platform::StandardOutput();
   if (!out.IsOpen()) {
-    Problem("standard output", FailureText(support::kNoStandardOutput));
+    Problem("standard output", archive::FailureText(support::kNoStandardOutput));
     return kTrouble;
   }
   // As tar and gzip do: the bytes would only garble the screen.
@@ -100,7 +100,7 @@ int WriteToStandardOutput(const Request& request, MemberCopier& copier,
   try {
     if (WriteArchive(request, copier, writer, out)) return kSuccess;
   } catch (const support::EInOutError& error) {
-    Problem("standard output", FailureText(error.Code()));
+    Problem("standard output", archive::FailureText(error.Code()));
     return kTrouble;
   }
   Problem("standard output", "what went out is not a whole archive");
@@ -110,13 +110,13 @@ int WriteToStandardOutput(const Request& request, MemberCopier& copier,
 int WriteToFile(const Request& request, MemberCopier& copier, archive::ArchiveWriter& writer) {
   NewArchive fresh;
   if (const platform::Code code = fresh.Create(request.archive)) {
-    Problem(request.archive, FailureText(code));
+    Problem(request.archive, archive::FailureText(code));
     return kTrouble;
   }
   try {
     if (!WriteArchive(request, copier, writer, fresh.Handle())) return kProblem;
   } catch (const support::EInOutError& error) {
-    Problem(request.archive, FailureText(error.Code()));
+    Problem(request.archive, archive::FailureText(error.Code()));
     return kTrouble;
   }
   return fresh.Commit() ? kSuccess : kTrouble;
@@ -189,7 +189,7 @@ std::optional<int> WriteInOneLook(const Request& request, const std::vector<std:
     if (looked == InputsLooked::kNone) return kProblem;
     writer.Finish();
   } catch (const support::EInOutError& error) {
-    Problem(request.archive, FailureText(error.Code()));
+    Problem(request.archive, archive::FailureText(error.Code()));
     return kTrouble;
   }
   if (!fresh.Commit()) return kTrouble;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "archive/failure_text.h"
 #include "archive/input_copy.h"
 #include "support/in_out_error.h"
 #include "zrq/console.h"
-#include "zrq/failure_text.h"
 
 namespace zrq {
 namespace {
@@ -22,7 +22,7 @@ std::string OpenRefusal(const std::string& name, platform::Code code) {
     if (kind == platform::PathKind::kFolder) return "a folder (-r takes what it holds)";
     if (kind == platform::PathKind::kOther) return "not a regular file";
   }
-  return FailureText(code);
+  return archive::FailureText(code);
 }
 
 std::string FaultText(const archive::InputFault& fault) {
@@ -32,7 +32,7 @@ std::string FaultText(const archive::InputFault& fault) {
     case archive::InputFault::kShrank:
       return "it shrank while it was read";
     default:
-      return FailureText(fault.code);
+      return archive::FailureText(fault.code);
   }
 }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <numeric>
 
+#include "archive/failure_text.h"
 #include "archive/member_patterns.h"
 #include "archive/name_refusals.h"
 #include "platform/platform.h"
 #include "zrq/console.h"
-#include "zrq/failure_text.h"
 #include "zrq/name_list.h"
 #include "zrq/shown_name.h"
 
@@ -44,7 +44,7 @@ class Gatherer {
       }
     }
     std::string refusal = archive::NameRefusal(name, inputs_.portable);
-    if (refusal.empty() && code != platform::kSuccess) refusal = FailureText(code);
+    if (refusal.empty() && code != platform::kSuccess) refusal = archive::FailureText(code);
     if (refusal.empty() && !inputs_.portable) {
       const std::string note = archive::ElsewhereNote(name);
       if (!note.empty()) Problem(name, note);
@@ -83,7 +83,7 @@ class Gatherer {
     std::vector<std::string> names;
     std::vector<bool> plain;
     if (code == platform::kSuccess) code = platform::ListFolder(folder, names, &plain);
-    if (code != platform::kSuccess) return Refuse(folder, FailureText(code));
+    if (code != platform::kSuccess) return Refuse(folder, archive::FailureText(code));
     if (names.empty()) ++empty_folders_;
     std::vector<std::size_t> order(names.size());
     std::iota(order.begin(), order.end(), std::size_t{0});

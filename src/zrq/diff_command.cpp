@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archive/disk_writer.h"
+#include "archive/failure_text.h"
 #include "archive/last_by_key.h"
 #include "archive/names.h"
 #include "support/in_out_error.h"
@@ -12,7 +13,6 @@
 #include "zrq/commands.h"
 #include "zrq/console.h"
 #include "zrq/driver.h"
-#include "zrq/failure_text.h"
 #include "zrq/member_selection.h"
 #include "zrq/shown_name.h"
 
@@ -40,7 +40,7 @@ class Comparer {
       return false;
     }
     if (there.kind == archive::Obstacle::kFailure) {
-      why = FailureText(there.code);
+      why = archive::FailureText(there.code);
       return false;
     }
     if (there.kind != archive::Obstacle::kFile) {
@@ -60,7 +60,7 @@ class Comparer {
       if (code != platform::kSuccess) platform::Close(file);
     }
     if (code != platform::kSuccess) {
-      why = FailureText(code);
+      why = archive::FailureText(code);
       return false;
     }
     bool same = size == entry.Size;
@@ -87,7 +87,7 @@ class Comparer {
     }
     platform::Close(file);
     if (read != platform::kSuccess) {
-      why = FailureText(read);
+      why = archive::FailureText(read);
       return false;
     }
     if (same && got != entry.Size) {
@@ -131,7 +131,7 @@ int Diff(const Options& options) {
   Comparer comparer(opened, folder);
   const platform::Code code = comparer.Open();
   if (code != platform::kSuccess) {
-    Problem(folder.empty() ? "." : folder, FailureText(code));
+    Problem(folder.empty() ? "." : folder, archive::FailureText(code));
     return kTrouble;
   }
   std::string lines, why;
@@ -143,7 +143,7 @@ int Diff(const Options& options) {
     }
   } catch (const support::EInOutError& error) {
     Out(lines);
-    Problem(opened.Path(), FailureText(error.Code()));
+    Problem(opened.Path(), archive::FailureText(error.Code()));
     return kTrouble;
   }
   Out(lines);

@@ -3,10 +3,10 @@
 #include <new>
 #include <string_view>
 
+#include "archive/failure_text.h"
 #include "support/in_out_error.h"
 #include "zrq/commands.h"
 #include "zrq/console.h"
-#include "zrq/failure_text.h"
 #include "zrq/options.h"
 
 namespace zrq {
@@ -25,7 +25,7 @@ int RunCommand(const Command& command, const Args& args) {
     Out(command.usage);
     return kSuccess;
   } catch (const support::EInOutError& error) {
-    Problem(command.name, FailureText(error.Code()));
+    Problem(command.name, archive::FailureText(error.Code()));
   } catch (const std::bad_alloc&) {
     Problem(command.name, "out of memory");
   }

@@ -1,11 +1,11 @@
 #include "archive/disk_writer.h"
 #include "archive/extract_plan.h"
+#include "archive/failure_text.h"
 #include "archive/parallel_writer.h"
 #include "zrq/archive_reading.h"
 #include "zrq/commands.h"
 #include "zrq/console.h"
 #include "zrq/driver.h"
-#include "zrq/failure_text.h"
 #include "zrq/member_selection.h"
 #include "zrq/options.h"
 #include "zrq/progress.h"
@@ -138,7 +138,7 @@ int Extract(const Options& options) {
   archive::DiskWriter writer(opened.Archive(), request.existing);
   const platform::Code code = writer.Open(request.folder);
   if (code != platform::kSuccess) {
-    Problem(request.folder.empty() ? "." : request.folder, FailureText(code));
+    Problem(request.folder.empty() ? "." : request.folder, archive::FailureText(code));
     return kProblem;
   }
   bool all_found = true;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "archive/failure_text.h"
 #include "platform/platform.h"
 #include "zrq/console.h"
-#include "zrq/failure_text.h"
 
 namespace zrq {
 namespace {
@@ -33,7 +33,8 @@ bool ReadList(const std::string& path, std::string& text) {
   if (path == "-") {
     const platform::File in = platform::StandardInput();
     if (in.IsOpen() && ReadAll(in, text, code)) return true;
-    return Refused("standard input", FailureText(in.IsOpen() ? code : platform::kAccessDenied));
+    return Refused("standard input",
+                   archive::FailureText(in.IsOpen() ? code : platform::kAccessDenied));
   }
   platform::File file;
   code = platform::OpenStream(path, file);
@@ -42,7 +43,7 @@ bool ReadList(const std::string& path, std::string& text) {
     platform::Close(file);
     if (read) return true;
   }
-  return Refused(path, FailureText(code));
+  return Refused(path, archive::FailureText(code));
 }
 
 }  // namespace

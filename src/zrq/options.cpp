@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "archive/failure_text.h"
 #include "platform/platform.h"
 #include "zrq/console.h"
-#include "zrq/failure_text.h"
 #include "zrq/shown_name.h"
 
 namespace zrq {
@@ -154,7 +154,7 @@ bool IsFolderOperand(const std::string& folder) {
   platform::PathKind kind = platform::PathKind::kMissing;
   const platform::Code code = platform::StatusOf(folder, true, kind);
   if (code == platform::kSuccess && kind == platform::PathKind::kFolder) return true;
-  Problem(folder, code != platform::kSuccess             ? FailureText(code)
+  Problem(folder, code != platform::kSuccess             ? archive::FailureText(code)
                   : kind == platform::PathKind::kMissing ? "no such folder"
                                                          : "not a folder");
   return false;

@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "archive/failure_text.h"
 #include "support/in_out_error.h"
 #include "zrq/archive_reading.h"
 #include "zrq/commands.h"
 #include "zrq/console.h"
 #include "zrq/driver.h"
-#include "zrq/failure_text.h"
 #include "zrq/shown_name.h"
 
 namespace zrq {
@@ -34,7 +34,7 @@ int TestOne(const std::string& path) {
     // Every byte is read, so that a failing read shows, from a stream as from a file.
     archive.ReadToEnd();
   } catch (const support::EInOutError& error) {
-    Problem(opened.Path(), FailureText(error.Code()));
+    Problem(opened.Path(), archive::FailureText(error.Code()));
     return kTrouble;
   }
   const std::uint64_t size = archive.Position();
