@@ -8,8 +8,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unordered_set>
 
+#include "archive/last_by_key.h"
 #include "archive/names.h"
 #include "platform/thread_slots.h"
 #include "support/in_out_error.h"
@@ -55,19 +55,20 @@ struct Result {
 // Whether a folder one member makes is where another's file goes: which of them is
 // written depends on which comes first, so such members are written in order.
 bool FilesMeetFolders(const EntryList& entries, const std::vector<std::size_t>& indices) {
-  std::unordered_set<std::string> folders;
-  MemberPath path;
+  std::size_t separators = 0;
   for (const std::size_t i : indices) {
-    if (entries[i].Name.find_first_of("/\\") == std::string_view::npos) continue;
-    Describe(entries[i].Name, ThisSystem(), path);
-    for (std::size_t end = path.key.find('/'); end != std::string::npos;
-         end = path.key.find('/', end + 1)) {
-      folders.insert(path.key.substr(0, end));
-    }
+    for (const char c : entries[i].Name) separators += IsSeparator(c);
   }
-  if (folders.empty()) return false;
+  if (separators == 0) return false;
+  FileKeys keys(entries, ThisSystem());
+  LastByKey<FileKeys> folders(keys, separators);
   for (const std::size_t i : indices) {
-    if (folders.count(std::string(FileKey(entries[i].Name, ThisSystem(), path))) != 0) return true;
+    const std::string_view key = keys[i];
+    for (std::size_t at = key.find('/'); at != std::string_view::npos; at = key.find('/', at + 1))
+      folders.Put(keys.AddKey(key.substr(0, at)));
+  }
+  for (const std::size_t i : indices) {
+    if (folders.Find(i) != folders.kNone) return true;
   }
   return false;
 }
