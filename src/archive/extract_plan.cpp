@@ -110,7 +110,7 @@ Plan MakePlan(const EntryList& entries, DiskWriter& writer, const std::vector<bo
   }
   for (std::size_t i = 0; i < entries.Count(); ++i) {
     if (plan.steps[i] != Plan::kWrite) continue;
-    ++plan.members;
+    plan.written.push_back(i);
     plan.bytes += entries[i].Size;
   }
   return plan;

@@ -22,10 +22,10 @@ struct Plan {
   };
   std::vector<Step> steps;  // one per entry
   std::vector<Told> told;
-  std::uint64_t members = 0;
-  std::uint64_t bytes = 0;
-  bool refused = false;  // a member was refused
-  bool stop = false;     // nothing is to be written
+  std::vector<std::size_t> written;  // the members to write, in archive order
+  std::uint64_t bytes = 0;           // theirs
+  bool refused = false;              // a member was refused
+  bool stop = false;                 // nothing is to be written
 };
 
 // `writer`: open on the folder; `selected`: the members asked for, by index. Of the members

@@ -124,13 +124,9 @@ zrq_status Extract(zrq_archive& a, const char* folder, unsigned flags,
     }
     return true;
   };
-  std::vector<std::size_t> indices;
-  for (std::size_t i = 0; i < entries.Count(); ++i) {
-    if (selected[i] && plan.steps[i] == Plan::kWrite) indices.push_back(i);
-  }
   zrq_status status = ZRQ_OK;
   archive::WriteMembers(
-      a.archive, writer, entries, indices, 0, nullptr,
+      a.archive, writer, entries, plan.written, 0, nullptr,
       [&](std::size_t i, archive::DiskWriter::Outcome outcome, const archive::Obstacle& why) {
         if (!tell_plan_before(i)) {
           status = outcomes.Aborted();

@@ -92,11 +92,7 @@ void Tell(const OpenedArchive& opened, const archive::TZRQEntry& entry,
 int WriteMembers(const Request& request, OpenedArchive& opened, archive::DiskWriter& writer,
                  const Plan& plan) {
   const archive::EntryList& entries = opened.Entries();
-  std::vector<std::size_t> indices;
-  for (std::size_t i = 0; i < entries.Count(); ++i) {
-    if (plan.steps[i] == Plan::kWrite) indices.push_back(i);
-  }
-  Progress progress(request.quiet, plan.members, plan.bytes);
+  Progress progress(request.quiet, plan.written.size(), plan.bytes);
   bool refused = plan.refused;
   int status = kSuccess;
   const auto told = [&](std::size_t i, archive::DiskWriter::Outcome outcome,
@@ -115,7 +111,7 @@ int WriteMembers(const Request& request, OpenedArchive& opened, archive::DiskWri
     return true;
   };
   // -j 1: this thread alone, member after member.
-  archive::WriteMembers(opened.Archive(), writer, entries, indices,
+  archive::WriteMembers(opened.Archive(), writer, entries, plan.written,
                         request.jobs == 1 ? 0 : request.jobs, &progress, told);
   if (status != kSuccess) return status;
   return refused ? kProblem : kSuccess;
