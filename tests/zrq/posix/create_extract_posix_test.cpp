@@ -398,6 +398,19 @@ TEST(ZrqCreatePosix, FollowsLinksAndRefusesOtherKindsOfFile) {
   EXPECT_EQ(folder.Tree().size(), 8u) << "a file was left beside the archive";
 }
 
+// zrq create out.zrq INPUTS ends with status 1 and `err`, the old out.zrq ("old") as it was
+// and nothing but `names` in the folder.
+void ExpectRefusedLeavingTheOld(const WorkFolder& folder, const std::vector<std::string>& inputs,
+                                const std::string& err, const std::vector<std::string>& names) {
+  std::vector<std::string> args = {"create", "out.zrq"};
+  args.insert(args.end(), inputs.begin(), inputs.end());
+  const process::Result run = folder.Zrq(args);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, err);
+  EXPECT_EQ(folder.Read("out.zrq"), "old");
+  EXPECT_EQ(folder.Names(), names);
+}
+
 // Read as it is opened, a file that fails on its read is told only where no file is
 // refused, and only the first: looking at every file first told the refusals alone.
 TEST(ZrqCreatePosix, RefusalsComeBeforeAFileThatFailsOnItsRead) {
@@ -416,13 +429,8 @@ TEST(ZrqCreatePosix, RefusalsComeBeforeAFileThatFailsOnItsRead) {
       {{"unreadable", "a", "grows"}, "zrq: unreadable: input/output error\n"},
   };
   for (const auto& row : rows) {
-    std::vector<std::string> args = {"create", "out.zrq"};
-    args.insert(args.end(), row.inputs.begin(), row.inputs.end());
-    const process::Result run = folder.Zrq(args);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, row.err);
-    EXPECT_EQ(folder.Read("out.zrq"), "old");
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a", "grows", "out.zrq", "unreadable"}));
+    ExpectRefusedLeavingTheOld(folder, row.inputs, row.err,
+                               {"a", "grows", "out.zrq", "unreadable"});
   }
 }
 
@@ -715,13 +723,7 @@ TEST(ZrqCreatePosix, RefusesAMemberOf4GiBAndOffsetsPast32Bits) {
        "zrq: a: the archive would pass 4 GiB before this member, past its 32-bit offsets\n"},
   };
   for (const auto& row : rows) {
-    std::vector<std::string> args = {"create", "out.zrq"};
-    args.insert(args.end(), row.inputs.begin(), row.inputs.end());
-    const process::Result run = folder.Zrq(args);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, row.err);
-    EXPECT_EQ(folder.Read("out.zrq"), "old");
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"4GiB", "a", "largest", "out.zrq"}));
+    ExpectRefusedLeavingTheOld(folder, row.inputs, row.err, {"4GiB", "a", "largest", "out.zrq"});
   }
 }
 
